@@ -1,0 +1,7 @@
+#pragma once
+
+class SoundManager {
+public:
+};
+
+extern SoundManager gSoundManager;

@@ -1,0 +1,7 @@
+#pragma once
+
+class Camera {
+public:
+};
+
+extern Camera gCamera;

@@ -1,0 +1,7 @@
+#pragma once
+
+class ParticleSystem {
+public:
+};
+
+extern ParticleSystem gParticleSystem;

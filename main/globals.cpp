@@ -1,0 +1,24 @@
+// Every subsystem's global object, defined in one place so that they are constructed
+// in this order before the entry point runs and destroyed in the reverse order.
+#include "app/key_table.h"
+#include "app/log.h"
+#include "app/timer.h"
+#include "audio/sound_manager.h"
+#include "game/camera.h"
+#include "game/game_state.h"
+#include "game/particle_system.h"
+#include "menu/menu.h"
+#include "render/renderer.h"
+#include "world/physics.h"
+
+KeyTable gKeyTable;
+
+Camera gCamera;
+GameState gGameState;
+Log gLog;
+Menu gMenu;
+ParticleSystem gParticleSystem;
+Physics gPhysics;
+Renderer gRenderer;
+SoundManager gSoundManager;
+Timer gTimer;

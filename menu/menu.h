@@ -1,0 +1,7 @@
+#pragma once
+
+class Menu {
+public:
+};
+
+extern Menu gMenu;

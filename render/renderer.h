@@ -1,0 +1,7 @@
+#pragma once
+
+class Renderer {
+public:
+};
+
+extern Renderer gRenderer;

@@ -1,0 +1,7 @@
+#pragma once
+
+class Physics {
+public:
+};
+
+extern Physics gPhysics;
