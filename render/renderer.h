@@ -1,7 +1,37 @@
 #pragma once
+#include <list>
 
+// The view state the rest of the game reads and writes; the drawing resources join it
+// with the renderer proper.
 class Renderer {
 public:
+    // One queued line: a start z of 0 marks a world line that fades with the menu.
+    struct SketchLine {
+        int textureRow;
+        unsigned colour;
+        float x1, y1, z1;
+        float x2, y2, z2;
+    };
+
+    // Width of the screen-unit space and of the world view: int(aspect x 768).
+    int ViewWidth() const { return static_cast<int>(aspect * 768.0f); }
+
+    float surfaceClear[3];
+    int bufferViewMode;
+
+    std::list<SketchLine> sketchLines;
+    bool lineReady;
+    int backBufferWidth, backBufferHeight;
+    int clientWidth, clientHeight;
+    float aspect;
+    float cameraX, cameraMinX, cameraMaxX;
+    float cameraY, cameraMinY, cameraMaxY;
+    float backgroundAlpha;
+    bool postUsable;
+    bool mrtUsable;
+    bool lightingOn;
+    int mouseX, mouseY;
+    float menuAlpha;
 };
 
 extern Renderer gRenderer;
