@@ -6,10 +6,10 @@ GameState::GameState()
       gameOver(false),
       sandbox(false),
       checkpointIndex(0),
+      tutorialIndex(-1),
       editorMode(false),
       cutSceneRunning(false),
       dragState(0),
-      hovered(nullptr),
-      tutorialIndex(-1)
+      hovered(nullptr)
 {
 }
