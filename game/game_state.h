@@ -22,6 +22,30 @@ public:
     bool IsHovered(const Block* block) const { return block == hovered; }
     bool IsGrabbed(const Structure* structure) const { return structure == grabbed; }
 
+    // Block-state files under "../assets/blockstates/".
+    // Writes the block map to the named file, replacing it only once the new one is
+    // complete; false (and a log line) if it could not be written.
+    bool SaveBlocks(const char* name);
+    // Replaces the block map with the named file's, the hero back at checkpoint 0 and no
+    // hover or drag. A file that is missing or malformed is logged and changes nothing.
+    bool LoadBlocks(const char* name);
+
+    // Block editing.
+    // A new block of a shape (0 rectangle, 1-4 slopes) and length in cells, top left
+    // corner at (x, y), in a random colour, as a structure of its own; refused past the cap.
+    void AddBlock(int type, int n, float x, float y);
+    // The fallback floor when the level file cannot be read.
+    void BuildDefaultMap();
+    // Takes a structure out of the map and the physics world without deleting it;
+    // false when it is not in the map.
+    bool RemoveStructure(Structure* structure);
+    // Gives a structure its body at the angle and appends it to the map.
+    void AddStructure(Structure* structure, float angle);
+    // Delete key: in the sandbox and the editor, deletes the hovered block's whole group.
+    void DeleteHovered();
+    // Space key: in the sandbox and the editor, recolours the hovered block.
+    void CycleColour();
+
     std::list<Structure*> structures;
     bool victory;
     bool gameOver;
@@ -54,6 +78,12 @@ public:
     float stepElapsed;
     float stepDuration;
     int cutSceneStep;
+
+private:
+    // Deletes a structure that is out of the map, with its blocks and their cells.
+    static void DeleteStructure(Structure* structure);
+    // Deletes every structure of the map, taking any body still registered with it.
+    void ReleaseMap();
 };
 
 extern GameState gGameState;
