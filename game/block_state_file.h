@@ -25,9 +25,10 @@ struct BlockStateFile {
         int left, right, top, bottom;    // neighbour cell indices, -1 for none
     };
 
-    // Loading refuses counts above this: a count costs nothing to write but the game
-    // would build that many objects.
-    static constexpr uint32_t kMaxCount = 65536;
+    // Loading refuses counts above this: a count costs nothing to write, but the game
+    // builds that many objects and its physics registration scans its lists for each.
+    // Play stops adding blocks at 651; no level comes near this.
+    static constexpr uint32_t kMaxCount = 4096;
     // Positions and outline vertices beyond this many pixels are refused: so far out,
     // single precision can no longer tell a block's corners apart.
     static constexpr float kMaxCoordinate = 100000.0f;
