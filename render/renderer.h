@@ -16,6 +16,17 @@ public:
     // Width of the screen-unit space and of the world view: int(aspect x 768).
     int ViewWidth() const { return static_cast<int>(aspect * 768.0f); }
 
+    // Moves the view to (x, y) world px within its bounds, writes the clamped position
+    // back and renews the hover under the cursor; true when it clamped.
+    bool SetCamera(float& x, float& y);
+    // Centres the view on the 1024 x 768 screen, clamped likewise; true when it clamped.
+    bool CentreCamera();
+
+    // Queues a world line (texture row 0) if the line object exists; else logs.
+    void AddLine(float x1, float y1, float x2, float y2, unsigned colour);
+    // Queues the closed outline through `count` points given as x, y pairs.
+    void DrawPolygonOutline(const float* points, int count, unsigned colour);
+
     float surfaceClear[3];
     int bufferViewMode;
 

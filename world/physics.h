@@ -24,6 +24,10 @@ public:
         int touchCount;  // contacts begun minus contacts ended
     };
 
+    // The game's data on a fixture, and the structure of a structure body.
+    static ShapeData* DataOf(b2Fixture* fixture);
+    static Structure* StructureOf(b2Body* body);
+
     Physics();
     // Frees the lists only; the world lives to the end of the process.
     ~Physics();
@@ -72,6 +76,20 @@ public:
     b2MouseJoint* dragJoint;
     // The drag joint's fixed end: a static body without fixtures.
     b2Body* groundBody;
+
+private:
+    // Clears the fixture's data, destroys it and forgets it on its block.
+    void DestroyBlockShape(b2Fixture* fixture);
+    // Destroys the drag joint if it was made for this body, and forgets the body.
+    void ReleaseDragJointOn(const b2Body* body);
+    void DestroyDragJoint();
+
+    // Step phases.
+    void StepHeroes();
+    void DriveStructure(b2Body* body);
+    void DragGrabbed(b2Body* body);
+    void DisableLostBodies();
+    void FollowBodies(float dt);
 };
 
 extern Physics gPhysics;

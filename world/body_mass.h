@@ -1,0 +1,13 @@
+#pragma once
+
+class b2Body;
+
+// How the game sets a body's mass, in Box2D 2.0's terms.
+
+// Dynamic with the mass of its fixtures; a body without fixtures stays static.
+void SetMassFromShapes(b2Body* body);
+// Held still: static, at rest.
+void Anchor(b2Body* body);
+// Dragged: dynamic with mass 1 at its own centre and no rotational inertia, so
+// contacts cannot turn it; not spinning.
+void SetDragMass(b2Body* body);
