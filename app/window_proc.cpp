@@ -1,7 +1,5 @@
 #include "app/window_proc.h"
 
-#include <iterator>
-
 #include "app/key_table.h"
 #include "app/mouse_position.h"
 #include "game/game_state.h"
