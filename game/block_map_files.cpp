@@ -8,6 +8,7 @@
 #include "app/log.h"
 #include "game/block_state_file.h"
 #include "game/game_state.h"
+#include "platform/paths.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/physics.h"
@@ -22,7 +23,7 @@ std::string BlockStatePath(const char* name)
 
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(HostPath(path), std::ios::binary);
     if (!in)
         return false;
     std::ostringstream contents;
@@ -116,11 +117,12 @@ bool GameState::SaveBlocks(const char* name)
     const std::string path = BlockStatePath(name);
     const std::string text = FormatBlockStateFile(CaptureMap(structures));
     // The old file stays until the new one is complete beside it.
-    const std::string partial = path + ".part";
+    const std::string target = HostPath(path);
+    const std::string partial = target + ".part";
     std::ofstream out(partial, std::ios::trunc);
     out << text;
     out.close();
-    if (!out || std::rename(partial.c_str(), path.c_str()) != 0) {
+    if (!out || std::rename(partial.c_str(), target.c_str()) != 0) {
         std::remove(partial.c_str());
         gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s", path.c_str());
         return false;

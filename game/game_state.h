@@ -81,6 +81,10 @@ public:
     // hover or drag. A file that is missing or malformed is logged and changes nothing.
     bool LoadBlocks(const char* name);
 
+    // Deletes every structure of the map with its blocks, taking any body still
+    // registered with it; a reload that failed behind Physics::Clear leaves the map so.
+    void ReleaseMap();
+
     // Block editing.
     // A new block of a shape (0 rectangle, 1-4 slopes) and length in cells, top left
     // corner at (x, y), in a random colour, as a structure of its own; refused past the cap.
@@ -150,8 +154,6 @@ private:
 
     // Deletes a structure that is out of the map, with its blocks and their cells.
     static void DeleteStructure(Structure* structure);
-    // Deletes every structure of the map, taking any body still registered with it.
-    void ReleaseMap();
 };
 
 extern GameState gGameState;

@@ -2,6 +2,7 @@
 
 #include "app/log.h"
 #include "app/timer.h"
+#include "game/game_state.h"
 #include "main/game_window.h"
 #include "main/running.h"
 #include "platform/messages.h"
@@ -75,6 +76,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         // Renderer::Render, SoundManager::Update.
     }
 
-    // GameState::SaveBlocks("gamestate.db").
+    // A failed save has logged itself; the exit goes on.
+    gGameState.SaveBlocks("gamestate.db");
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The small part of the Win32 interface that the game uses, over SDL2 and the host clock.
+// The Win32 types, messages and key codes the game uses, the performance counter and the
+// debugger output. Windows: platform/window.h; the message queue: platform/messages.h.
 #include <cstdint>
 
 using BOOL = int;

@@ -5,7 +5,7 @@
 
 struct SDL_Window;
 
-// Class styles; accepted and kept for the game's sake, they change nothing here.
+// Class styles: accepted, and change nothing here.
 enum : UINT { CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_OWNDC = 0x0020 };
 
 enum : DWORD {

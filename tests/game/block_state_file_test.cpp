@@ -1,54 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/block_state_file.h"
+#include "tests/support/block_state_texts.h"
 
 namespace {
 
-// One green four-cell rectangle at (0, 732): the writer's exact text.
-const char* const kRectangle =
-    "1\n1\n"
-    "0 0 0 732 2 4888395 \n"
-    "0 0 0\n1 120 0\n2 120 36\n3 0 36\n-1\n"
-    "4\n"
-    "0 0 0 0 1 1 1 0\n1 0 30 0 1 1 0 0\n2 0 60 0 1 1 0 0\n3 0 90 0 1 1 0 1\n"
-    "0 -1 1 -1 -1\n1 0 2 -1 -1\n2 1 3 -1 -1\n3 2 -1 -1 -1\n";
-
-// Two structures, one block each, one cell each; the cells are not linked.
-const char* const kTwoStructures =
-    "2\n2\n"
-    "0 0 0 0 2 1 \n0 0 0\n1 30 0\n2 30 36\n3 0 36\n-1\n"
-    "1 1 30 0 2 1 \n0 0 0\n1 30 0\n2 30 36\n3 0 36\n-1\n"
-    "2\n0 0 0 0 1 1 1 1\n1 1 0 0 1 1 1 1\n"
-    "0 -1 -1 -1 -1\n1 -1 -1 -1 -1\n";
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-// The text with line `number` (1-based) replaced.
-std::string WithLine(const std::string& text, size_t number, const std::string& line)
-{
-    std::vector<std::string> lines = Lines(text);
-    lines.at(number - 1) = line;
-    return Join(lines);
-}
+using namespace blocktext;
 
 BlockStateFile RectangleTable()
 {
@@ -134,16 +94,6 @@ TEST(BlockStateFile, EveryTruncationIsRefused)
 TEST(BlockStateFile, MalformedFilesAreRefusedWithAReason)
 {
     const std::string rect = kRectangle;
-    const std::string two = kTwoStructures;
-    std::vector<std::string> nineVertices = Lines(rect);
-    nineVertices.erase(nineVertices.begin() + 3, nineVertices.begin() + 7);
-    for (int j = 8; j >= 0; --j)
-        nineVertices.insert(nineVertices.begin() + 3,
-                            std::to_string(j) + " " + std::to_string(std::cos(j * 0.7) * 50) + " " +
-                                std::to_string(std::sin(j * 0.7) * 50));
-    std::vector<std::string> twoVertices = Lines(rect);
-    twoVertices.erase(twoVertices.begin() + 5, twoVertices.begin() + 7);
-
     const struct {
         const char* name;
         std::string text;
@@ -170,14 +120,13 @@ TEST(BlockStateFile, MalformedFilesAreRefusedWithAReason)
         {"infinite vertex", WithLine(rect, 5, "1 inf 0"), "out of range"},
         {"far-away position", WithLine(rect, 3, "0 0 1e9 732 2 4888395 "), "out of range"},
         {"huge cell offset", WithLine(rect, 10, "0 0 -2147483648 0 1 1 1 0"), "out of range"},
-        {"2 vertices", Join(twoVertices), "has 2 vertices"},
-        {"9 vertices", Join(nineVertices), "more than 8 vertices"},
+        {"2 vertices", RectangleWithTwoVertices(), "has 2 vertices"},
+        {"9 vertices", RectangleWithNineVertices(), "more than 8 vertices"},
         {"collinear outline", WithLine(WithLine(rect, 6, "2 60 0"), 7, "3 30 0"), "encloses no area"},
         {"repeated vertex", WithLine(rect, 6, "2 120 0.5"), "vertices 1 and 2 coincide"},
         {"one-sided link", WithLine(rect, 15, "1 -1 2 -1 -1"), "cell 0's right link to cell 1 is not linked back"},
         {"link to itself", WithLine(rect, 14, "0 -1 1 0 0"), "links the cell to itself"},
-        {"link across structures",
-         WithLine(WithLine(two, 18, "0 -1 1 -1 -1"), 19, "1 0 -1 -1 -1"), "joins two structures"},
+        {"link across structures", LinkAcrossStructures(), "joins two structures"},
         {"too many structures", WithLine(rect, 1, "4294967295"), "above 65536"},
         {"too many cells", WithLine(rect, 9, "100000"), "above 65536"},
         {"more records than counted", rect + "4 3 -1 -1 -1\n", "unexpected data"},

@@ -34,17 +34,18 @@ protected:
         windowClass.cbSize = 48;
         windowClass.lpfnWndProc = RecordingProc;
         windowClass.lpszClassName = "test class";
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        RegisterClassExA(&windowClass);
         // Framed: the outer size includes the caption and the dialog frame.
         const int width = 1024 + 2 * GetSystemMetrics(SM_CXDLGFRAME);
         const int height = 768 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
         window = CreateWindowExA(0, "test class", "framed", WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME,
                                  0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
     }
 
+    // Checked per test: a failed suite set-up would only count as skipped.
     void SetUp() override
     {
+        ASSERT_NE(window, nullptr) << SDL_GetError();
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         }
