@@ -7,11 +7,12 @@ namespace {
 constexpr float kScreenHeight = 768.0f;
 
 // A client pixel in units of a screen `units` wide along an axis of `clientSize` pixels.
-// Without a client size (none reported yet) a pixel counts as one unit.
+// Until the window and the view have a size, a pixel counts as one unit.
 float ToUnits(int pixel, int clientSize, float units)
 {
-    const float extent = clientSize > 0 ? static_cast<float>(clientSize) : units;
-    return static_cast<float>(pixel) / extent * units;
+    if (clientSize <= 0 || units <= 0.0f)
+        return static_cast<float>(pixel);
+    return static_cast<float>(pixel) / static_cast<float>(clientSize) * units;
 }
 
 float UnitsX(LPARAM lParam)

@@ -90,11 +90,16 @@ TEST_F(WindowProcTest, AMinimisedWindowKeepsTheLastSize)
         EXPECT_EQ(gRenderer.mouseX, 400 * 1024 / size.storedWidth);
         EXPECT_EQ(gRenderer.mouseY, 300 * 768 / size.storedHeight);
     }
-    // Before any size is known a client pixel is one screen unit.
+    // Before the window or the view has a size a client pixel is one screen unit.
     gRenderer.clientWidth = gRenderer.clientHeight = 0;
     Send(WM_MOUSEMOVE, 0, 400, 300);
     EXPECT_EQ(gRenderer.mouseX, 400);
     EXPECT_EQ(gRenderer.mouseY, 300);
+    Send(WM_SIZE, 0, 1024, 768);
+    gRenderer.aspect = 0.0f;
+    Send(WM_MOUSEMOVE, 0, 401, 301);
+    EXPECT_EQ(gRenderer.mouseX, 401);
+    EXPECT_EQ(gRenderer.mouseY, 301);
 }
 
 TEST_F(WindowProcTest, UnderAMenuOnlyTheSizeKeysAndMousePositionAreKept)
