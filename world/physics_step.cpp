@@ -92,8 +92,6 @@ void Physics::Step()
 
     debugRenderer->SetFlags(0);
     world->Step(dt * kTimeScale, kIterations, kIterations);
-    DisableLostBodies();
-
     FollowBodies(dt);
     if (!gGameState.editorMode && !gGameState.gameOver && !gGameState.sandbox) {
         const b2Vec2 hero = heroBodies.back()->GetPosition();
@@ -136,12 +134,16 @@ void Physics::DriveStructure(b2Body* body)
         DragGrabbed(body);
         return;
     }
-    // Released on the first step after the structure stops being grabbed.
+    // Released on the first step after the structure stops being grabbed; its mass
+    // was set by hand for the drag.
+    const bool dropped = dragJointDef.bodyB == body;
     ReleaseDragJointOn(body);
     if (structure->IsAnchored() && !gGameState.spaceMode)
         Anchor(body);
-    else
+    else if (dropped)
         SetMassFromShapes(body);
+    else
+        Free(body);
 }
 
 void Physics::DragGrabbed(b2Body* body)
@@ -166,17 +168,12 @@ void Physics::DragGrabbed(b2Body* body)
     SetDragMass(body);
 }
 
-void Physics::DisableLostBodies()
-{
-    for (b2Body* body : structureBodies) {
-        if (body->IsEnabled() && IsOutsideWorld(body->GetWorldCenter()))
-            body->SetEnabled(false);
-    }
-}
-
 void Physics::FollowBodies(float dt)
 {
     for (b2Body* body : structureBodies) {
+        // Lost blocks stop costing time.
+        if (body->IsEnabled() && IsOutsideWorld(body->GetWorldCenter()))
+            body->SetEnabled(false);
         Structure* structure = StructureOf(body);
         structure->originX = body->GetPosition().x * 100.0f;
         structure->originY = body->GetPosition().y * 100.0f;
