@@ -2,9 +2,11 @@
 
 #include "app/log.h"
 #include "app/timer.h"
+#include "game/particle_system.h"
 #include "main/game_window.h"
 #include "main/running.h"
 #include "platform/messages.h"
+#include "world/physics.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     CreateGameWindow(instance, showCommand);
 
     gLog.Print(Log::kFile, "Begin Init Physics");
-    // Physics::Init.
+    gPhysics.Init();
     gLog.Print(Log::kFile, "Complete Init Physics");
 
     gLog.Print(Log::kFile, "Begin Generate");
@@ -70,7 +72,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     while (gRunning) {
         gLog.Update();
         gTimer.Update();
-        // Physics::Step, ParticleSystem::Update, GameState::Update, Menu::Update.
+        gPhysics.Step();
+        gParticleSystem.Update();
+        // GameState::Update, Menu::Update.
         PumpMessage();
         // Renderer::Render, SoundManager::Update.
     }
