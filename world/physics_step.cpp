@@ -86,12 +86,17 @@ void Physics::Step()
         return;
     const float dt = gTimer.GetDelta();
 
+    // The hero walks, and goes back to his checkpoint once he has left the level.
     StepHeroes();
+    // Each structure is held still, left free or dragged, as things stand now.
     for (b2Body* body : structureBodies)
         DriveStructure(body);
 
+    // Nothing is ever drawn through the debug renderer during play.
     debugRenderer->SetFlags(0);
     world->Step(dt * kTimeScale, kIterations, kIterations);
+
+    // The structures follow their bodies; the camera follows the hero in the game mode.
     FollowBodies(dt);
     if (!gGameState.editorMode && !gGameState.gameOver && !gGameState.sandbox) {
         const b2Vec2 hero = heroBodies.back()->GetPosition();
