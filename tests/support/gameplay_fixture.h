@@ -82,6 +82,7 @@ protected:
         if (!savedDirectory.empty()) {
             EXPECT_EQ(chdir(savedDirectory.c_str()), 0);
             std::filesystem::remove_all(runDirectory);
+            savedDirectory.clear();
         }
     }
 
