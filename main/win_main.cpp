@@ -3,9 +3,11 @@
 #include "app/log.h"
 #include "app/timer.h"
 #include "game/game_state.h"
+#include "game/particle_system.h"
 #include "main/game_window.h"
 #include "main/running.h"
 #include "platform/messages.h"
+#include "world/physics.h"
 
 namespace {
 
@@ -44,12 +46,14 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     CreateGameWindow(instance, showCommand);
 
     gLog.Print(Log::kFile, "Begin Init Physics");
-    // Physics::Init.
+    gPhysics.Init();
     gLog.Print(Log::kFile, "Complete Init Physics");
 
     gLog.Print(Log::kFile, "Begin Generate");
-    // GameState::LoadBlocks("GameState.pzl"): true -> Physics::ResetHero,
-    // false -> GameState::BuildDefaultMap.
+    if (gGameState.LoadBlocks("GameState.pzl"))
+        gPhysics.ResetHero();
+    else
+        gGameState.BuildDefaultMap();
     gLog.Print(Log::kFile, "Complete Generate");
 
     gLog.Print(Log::kFile, "Begin Init Menu");
@@ -71,7 +75,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     while (gRunning) {
         gLog.Update();
         gTimer.Update();
-        // Physics::Step, ParticleSystem::Update, GameState::Update, Menu::Update.
+        gPhysics.Step();
+        gParticleSystem.Update();
+        gGameState.Update();
+        // Menu::Update.
         PumpMessage();
         // Renderer::Render, SoundManager::Update.
     }

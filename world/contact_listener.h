@@ -9,7 +9,8 @@ public:
     void BeginContact(b2Contact* contact) override;
     // A contact stopped touching, or was destroyed with a fixture or by re-filtering.
     void EndContact(b2Contact* contact) override;
-    // Before solving a touching contact; its persisting points act as the design's Persist.
+    // Before solving a touching contact: each of its points that persists from the last
+    // step counts as the contact persisting.
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
 private:

@@ -30,16 +30,6 @@ b2Vec2 CheckpointPosition()
 
 }  // namespace
 
-Physics::ShapeData* Physics::DataOf(b2Fixture* fixture)
-{
-    return reinterpret_cast<ShapeData*>(fixture->GetUserData().pointer);
-}
-
-Structure* Physics::StructureOf(b2Body* body)
-{
-    return reinterpret_cast<Structure*>(body->GetUserData().pointer);
-}
-
 Physics::Physics()
     : heroBody(nullptr),
       initCounter(0),

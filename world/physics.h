@@ -1,5 +1,6 @@
 #pragma once
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_mouse_joint.h>
 
 #include <cstdint>
@@ -9,7 +10,6 @@ class Block;
 class DebugPhysicsRenderer;
 class Hero;
 class Structure;
-class b2Fixture;
 class b2World;
 
 // Owns the Box2D world: the hero's body, one body per structure and one polygon per
@@ -25,8 +25,14 @@ public:
     };
 
     // The game's data on a fixture, and the structure of a structure body.
-    static ShapeData* DataOf(b2Fixture* fixture);
-    static Structure* StructureOf(b2Body* body);
+    static ShapeData* DataOf(b2Fixture* fixture)
+    {
+        return reinterpret_cast<ShapeData*>(fixture->GetUserData().pointer);
+    }
+    static Structure* StructureOf(b2Body* body)
+    {
+        return reinterpret_cast<Structure*>(body->GetUserData().pointer);
+    }
 
     Physics();
     // Frees the lists only; the world lives to the end of the process.
@@ -88,7 +94,8 @@ private:
     void StepHeroes();
     void DriveStructure(b2Body* body);
     void DragGrabbed(b2Body* body);
-    void DisableLostBodies();
+    // After the world step: lost bodies off, origins from the bodies, the grabbed one
+    // turned upright.
     void FollowBodies(float dt);
 };
 

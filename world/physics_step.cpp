@@ -86,14 +86,17 @@ void Physics::Step()
         return;
     const float dt = gTimer.GetDelta();
 
+    // The hero walks, and goes back to his checkpoint once he has left the level.
     StepHeroes();
+    // Each structure is held still, left free or dragged, as things stand now.
     for (b2Body* body : structureBodies)
         DriveStructure(body);
 
+    // Nothing is ever drawn through the debug renderer during play.
     debugRenderer->SetFlags(0);
     world->Step(dt * kTimeScale, kIterations, kIterations);
-    DisableLostBodies();
 
+    // The structures follow their bodies; the camera follows the hero in the game mode.
     FollowBodies(dt);
     if (!gGameState.editorMode && !gGameState.gameOver && !gGameState.sandbox) {
         const b2Vec2 hero = heroBodies.back()->GetPosition();
@@ -136,12 +139,16 @@ void Physics::DriveStructure(b2Body* body)
         DragGrabbed(body);
         return;
     }
-    // Released on the first step after the structure stops being grabbed.
+    // Released on the first step after the structure stops being grabbed; its mass
+    // was set by hand for the drag.
+    const bool dropped = dragJointDef.bodyB == body;
     ReleaseDragJointOn(body);
     if (structure->IsAnchored() && !gGameState.spaceMode)
         Anchor(body);
-    else
+    else if (dropped)
         SetMassFromShapes(body);
+    else
+        Free(body);
 }
 
 void Physics::DragGrabbed(b2Body* body)
@@ -166,17 +173,12 @@ void Physics::DragGrabbed(b2Body* body)
     SetDragMass(body);
 }
 
-void Physics::DisableLostBodies()
-{
-    for (b2Body* body : structureBodies) {
-        if (body->IsEnabled() && IsOutsideWorld(body->GetWorldCenter()))
-            body->SetEnabled(false);
-    }
-}
-
 void Physics::FollowBodies(float dt)
 {
     for (b2Body* body : structureBodies) {
+        // Lost blocks stop costing time.
+        if (body->IsEnabled() && IsOutsideWorld(body->GetWorldCenter()))
+            body->SetEnabled(false);
         Structure* structure = StructureOf(body);
         structure->originX = body->GetPosition().x * 100.0f;
         structure->originY = body->GetPosition().y * 100.0f;

@@ -20,6 +20,7 @@
 #include "menu/menu.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
+#include "tests/support/fresh_physics.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/debug_physics_renderer.h"
@@ -45,30 +46,6 @@ inline void AdvanceFrame(double seconds)
 inline void AdvanceClock(double seconds)
 {
     gFakeNow += static_cast<int64_t>(seconds * kCounterRate);
-}
-
-// Frees the world and everything the game hung on it, then builds a new one.
-inline void RebuildPhysics()
-{
-    if (gPhysics.world) {
-        for (b2Body* body = gPhysics.world->GetBodyList(); body; body = body->GetNext()) {
-            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-                if (Physics::ShapeData* data = Physics::DataOf(f)) {
-                    delete data->hero;
-                    delete data;
-                    f->GetUserData().pointer = 0;
-                }
-            }
-        }
-        const b2ContactManager& contacts = gPhysics.world->GetContactManager();
-        delete contacts.m_contactListener;
-        delete contacts.m_contactFilter;
-        delete gPhysics.debugRenderer;
-        delete gPhysics.world;
-    }
-    gPhysics.~Physics();
-    new (&gPhysics) Physics();
-    gPhysics.Init();
 }
 
 // A rectangular block of w x h cells whose top-left corner is at (x, y) world px,

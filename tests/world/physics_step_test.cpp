@@ -254,6 +254,25 @@ TEST_F(PhysicsStepTest, RebuildingTheGrabbedBodyGivesItANewJoint)
     gGameState.grabbed = nullptr;
 }
 
+// Box2D asks the filter again for the grabbed body's fixtures when its joint is made,
+// so the hero standing on a block falls through it as soon as the block is grabbed.
+TEST_F(PhysicsStepTest, HeroFallsThroughABlockAsSoonAsItIsGrabbed)
+{
+    AddRectBlock(0, 686, 20, 1, BlockColour::kStone, BlockKind::kStone);
+    Block* block = AddRectBlock(140, 650, 4, 1, BlockColour::kRed, BlockKind::kNormal);
+    StepFrames(10);
+    ASSERT_EQ(block->structure->body->GetType(), b2_dynamicBody);
+    ASSERT_EQ(TheHero()->surface, Hero::kRed);
+
+    block->structure->SetBlockKinds(BlockKind::kGhost);
+    gGameState.grabbed = block->structure;
+    PointMouseAt(200, 668);
+    StepFrames(1);
+    EXPECT_EQ(HeroData()->touchCount, 0);
+    EXPECT_EQ(TheHero()->surface, Hero::kAirborne);
+    gGameState.grabbed = nullptr;
+}
+
 TEST_F(PhysicsStepTest, DeregisteringTheGrabbedBlockDropsItsJoint)
 {
     Block* block = AddRectBlock(1000, 300, 1, 1, BlockColour::kRed, BlockKind::kNormal);
