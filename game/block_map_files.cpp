@@ -1,7 +1,6 @@
 // Saving the block map to a block-state file and loading it back.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unordered_map>
 

@@ -266,20 +266,24 @@ bool CheckOutline(const std::vector<BlockStateFile::Vertex>& outline, std::strin
     return true;
 }
 
-// Each side's link field and the field that must point back from the neighbour.
+// Each side's link field, the field that must point back from the neighbour, and where
+// a neighbour of the same block sits from the cell.
 struct LinkSide {
     const char* name;
     int CellRecord::*link;
     int CellRecord::*back;
+    int dx, dy;
 };
 constexpr LinkSide kLinkSides[] = {
-    {"left", &CellRecord::left, &CellRecord::right},
-    {"right", &CellRecord::right, &CellRecord::left},
-    {"top", &CellRecord::top, &CellRecord::bottom},
-    {"bottom", &CellRecord::bottom, &CellRecord::top},
+    {"left", &CellRecord::left, &CellRecord::right, -30, 0},
+    {"right", &CellRecord::right, &CellRecord::left, 30, 0},
+    {"top", &CellRecord::top, &CellRecord::bottom, 0, -36},
+    {"bottom", &CellRecord::bottom, &CellRecord::top, 0, 36},
 };
 
-// Links must be mutual and stay inside one structure, as play leaves them.
+// Links must be mutual and stay inside one structure, as play leaves them; within a
+// block they must agree with the cells' offsets, which restoring them would otherwise
+// move.
 bool CheckLinks(const BlockStateFile& file, std::string& error)
 {
     for (size_t k = 0; k < file.cells.size(); ++k) {
@@ -301,6 +305,11 @@ bool CheckLinks(const BlockStateFile& file, std::string& error)
             }
             if (file.blocks[cell.block].structure != file.blocks[neighbour.block].structure) {
                 error = link + " joins two structures";
+                return false;
+            }
+            if (neighbour.block == cell.block &&
+                (neighbour.x != cell.x + side.dx || neighbour.y != cell.y + side.dy)) {
+                error = link + " does not match their offsets";
                 return false;
             }
         }

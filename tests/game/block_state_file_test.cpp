@@ -127,6 +127,8 @@ TEST(BlockStateFile, MalformedFilesAreRefusedWithAReason)
         {"one-sided link", WithLine(rect, 15, "1 -1 2 -1 -1"), "cell 0's right link to cell 1 is not linked back"},
         {"link to itself", WithLine(rect, 14, "0 -1 1 0 0"), "links the cell to itself"},
         {"link across structures", LinkAcrossStructures(), "joins two structures"},
+        {"link beside a cell elsewhere in the block", WithLine(rect, 11, "1 0 31 0 1 1 0 0"),
+         "cell 0's right link to cell 1 does not match their offsets"},
         {"too many structures", WithLine(rect, 1, "4294967295"), "above 4096"},
         {"too many cells", WithLine(rect, 9, "4097"), "above 4096"},
         {"more records than counted", rect + "4 3 -1 -1 -1\n", "unexpected data"},
