@@ -241,6 +241,24 @@ private:
     std::string& error;
 };
 
+// The polygon's second moment about its centroid over its area (px squared).
+double GyrationRadiusSquared(const std::vector<BlockStateFile::Vertex>& outline)
+{
+    double area = 0, cx = 0, cy = 0, polar = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const double x0 = outline[i].x, y0 = outline[i].y;
+        const double x1 = outline[(i + 1) % outline.size()].x, y1 = outline[(i + 1) % outline.size()].y;
+        const double cross = x0 * y1 - x1 * y0;
+        area += cross / 2;
+        cx += (x0 + x1) * cross / 6;
+        cy += (y0 + y1) * cross / 6;
+        polar += (x0 * x0 + x0 * x1 + x1 * x1 + y0 * y0 + y0 * y1 + y1 * y1) * cross / 12;
+    }
+    cx /= area;
+    cy /= area;
+    return polar / area - (cx * cx + cy * cy);
+}
+
 bool CheckOutline(const std::vector<BlockStateFile::Vertex>& outline, std::string& why)
 {
     for (size_t i = 0; i < outline.size(); ++i) {
@@ -262,6 +280,30 @@ bool CheckOutline(const std::vector<BlockStateFile::Vertex>& outline, std::strin
     if (std::fabs(twiceArea) / 2 < BlockStateFile::kMinOutlineArea) {
         why = "encloses no area";
         return false;
+    }
+    if (GyrationRadiusSquared(outline) < BlockStateFile::kMinGyrationRadius * BlockStateFile::kMinGyrationRadius) {
+        why = "is too small";
+        return false;
+    }
+    return true;
+}
+
+// A structure's blocks around its first block, whose position becomes the body origin.
+bool CheckStructureSpans(const BlockStateFile& file, std::string& error)
+{
+    std::vector<const BlockStateFile::BlockRecord*> first(file.structureCount, nullptr);
+    for (size_t b = 0; b < file.blocks.size(); ++b) {
+        const BlockStateFile::BlockRecord& block = file.blocks[b];
+        const BlockStateFile::BlockRecord*& anchor = first[block.structure];
+        if (anchor == nullptr)
+            anchor = &block;
+        if (std::fabs(block.x - anchor->x) > BlockStateFile::kMaxStructureSpan ||
+            std::fabs(block.y - anchor->y) > BlockStateFile::kMaxStructureSpan) {
+            error = "block " + std::to_string(b) + " lies more than " +
+                    std::to_string(static_cast<int>(BlockStateFile::kMaxStructureSpan)) +
+                    " px from the first block of its structure";
+            return false;
+        }
     }
     return true;
 }
@@ -331,7 +373,7 @@ bool ParseBlockStateFile(std::string_view text, BlockStateFile& file, std::strin
             return false;
         }
     }
-    return CheckLinks(file, error);
+    return CheckStructureSpans(file, error) && CheckLinks(file, error);
 }
 
 namespace {

@@ -38,6 +38,14 @@ struct BlockStateFile {
     // collapse inside the physics library.
     static constexpr float kMinVertexSpacing = 1.0f;
     static constexpr float kMinOutlineArea = 1.0f;
+    // The physics library takes a body's rotational inertia about its origin and then
+    // subtracts the far larger part due to distance; in single precision a small block
+    // far from its body's origin comes out with none, and the library aborts. So blocks
+    // keep a radius of gyration of at least this (a one-cell block has 13.5 px) and a
+    // structure's blocks stay this close to its first block on either axis (the whole
+    // level floor welded together spans 3660 px).
+    static constexpr double kMinGyrationRadius = 10.0;
+    static constexpr float kMaxStructureSpan = 4096.0f;
 
     uint32_t structureCount = 0;
     std::vector<BlockRecord> blocks;
