@@ -42,10 +42,9 @@ struct BlockStateFile {
     // subtracts the far larger part due to distance; in single precision a small block
     // far from its body's origin comes out with none, and the library aborts. So blocks
     // keep a radius of gyration of at least this (a one-cell block has 13.5 px) and a
-    // structure's blocks stay this close to its first block on either axis (the whole
-    // level floor welded together spans 3660 px).
+    // structure's blocks stay within the level's width of its first block on either axis.
     static constexpr double kMinGyrationRadius = 10.0;
-    static constexpr float kMaxStructureSpan = 4096.0f;
+    static constexpr float kMaxStructureSpan = 8192.0f;
 
     uint32_t structureCount = 0;
     std::vector<BlockRecord> blocks;
