@@ -229,6 +229,8 @@ GfxDevice::~GfxDevice()
     SDL_GL_MakeCurrent(window, context);
     effects.clear();
     fonts.clear();
+    fixedProgram.reset();
+    textProgram.reset();
     textures.clear();
     vertexBuffers.clear();
     indexBuffers.clear();
@@ -271,8 +273,10 @@ bool GfxDevice::Initialise(SDL_Window*, const D3DPRESENT_PARAMETERS& parameters,
         autoDepth = *depth;
         depthSurfaces.pop_back();
     }
-    if (!fixedProgram.Build(kFixedVertex, 1, kFixedFragment, 1, error) ||
-        !textProgram.Build(kTextVertex, 1, kTextFragment, 1, error))
+    fixedProgram = std::make_unique<GlProgram>();
+    textProgram = std::make_unique<GlProgram>();
+    if (!fixedProgram->Build(kFixedVertex, 1, kFixedFragment, 1, error) ||
+        !textProgram->Build(kTextVertex, 1, kTextFragment, 1, error))
         return false;
 
     // Direct3D's defaults.
@@ -699,7 +703,7 @@ void GfxDevice::PrepareDraw(size_t vertexBytes)
     ApplySamplers();
     stream->Upload(vertexBytes);
 
-    const GlProgram& program = effectProgram ? *effectProgram : fixedProgram;
+    const GlProgram& program = effectProgram ? *effectProgram : *fixedProgram;
     glUseProgram(program.Id());
     const bool alphaTest = renderStates[D3DRS_ALPHATESTENABLE] != 0;
     glUniform1i(program.alphaFuncLocation, alphaTest ? static_cast<GLint>(renderStates[D3DRS_ALPHAFUNC]) : static_cast<GLint>(D3DCMP_ALWAYS));
@@ -711,15 +715,15 @@ void GfxDevice::PrepareDraw(size_t vertexBytes)
     D3DXMATRIX worldViewProj;
     D3DXMatrixMultiply(&worldView, &transforms[D3DTS_WORLD], &transforms[D3DTS_VIEW]);
     D3DXMatrixMultiply(&worldViewProj, &worldView, &transforms[D3DTS_PROJECTION]);
-    glUniformMatrix4fv(fixedProgram.Location("fxWorldViewProj"), 1, GL_FALSE, worldViewProj.Data());
+    glUniformMatrix4fv(fixedProgram->Location("fxWorldViewProj"), 1, GL_FALSE, worldViewProj.Data());
     GfxTexture* texture = stageTextures[0];
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
-    glUniform1i(fixedProgram.Location("fxStage0"), 0);
-    glUniform1i(fixedProgram.Location("fxHasTexture"), texture != nullptr);
-    glUniform3i(fixedProgram.Location("fxColourStage"), static_cast<GLint>(stageStates[D3DTSS_COLOROP]),
+    glUniform1i(fixedProgram->Location("fxStage0"), 0);
+    glUniform1i(fixedProgram->Location("fxHasTexture"), texture != nullptr);
+    glUniform3i(fixedProgram->Location("fxColourStage"), static_cast<GLint>(stageStates[D3DTSS_COLOROP]),
                 static_cast<GLint>(stageStates[D3DTSS_COLORARG1]), static_cast<GLint>(stageStates[D3DTSS_COLORARG2]));
-    glUniform3i(fixedProgram.Location("fxAlphaStage"), static_cast<GLint>(stageStates[D3DTSS_ALPHAOP]),
+    glUniform3i(fixedProgram->Location("fxAlphaStage"), static_cast<GLint>(stageStates[D3DTSS_ALPHAOP]),
                 static_cast<GLint>(stageStates[D3DTSS_ALPHAARG1]), static_cast<GLint>(stageStates[D3DTSS_ALPHAARG2]));
 }
 
@@ -862,13 +866,13 @@ void GfxDevice::DrawTextQuads(GfxTexture* atlas, const std::vector<float>& corne
         glEnable(GL_SCISSOR_TEST);
         glScissor(clip[0], clip[1], std::max(0, clip[2] - clip[0]), std::max(0, clip[3] - clip[1]));
     }
-    glUseProgram(textProgram.Id());
-    glUniform2f(textProgram.Location("fxTargetSize"), static_cast<float>(target->width), static_cast<float>(target->height));
+    glUseProgram(textProgram->Id());
+    glUniform2f(textProgram->Location("fxTargetSize"), static_cast<float>(target->width), static_cast<float>(target->height));
     float rgba[4];
     ColourToFloats(colour, rgba);
-    glUniform4fv(textProgram.Location("fxTextColour"), 1, rgba);
-    glUniform1i(textProgram.Location("fxAtlas"), 0);
-    glUniform1i(textProgram.alphaFuncLocation, D3DCMP_ALWAYS);
+    glUniform4fv(textProgram->Location("fxTextColour"), 1, rgba);
+    glUniform1i(textProgram->Location("fxAtlas"), 0);
+    glUniform1i(textProgram->alphaFuncLocation, D3DCMP_ALWAYS);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas->id);
     glBindSampler(0, 0);

@@ -182,8 +182,8 @@ private:
     GfxVertexBuffer* appliedStream = nullptr;
     unsigned appliedBase = ~0u;
 
-    GlProgram fixedProgram;
-    GlProgram textProgram;
+    std::unique_ptr<GlProgram> fixedProgram;
+    std::unique_ptr<GlProgram> textProgram;
     const GlProgram* effectProgram = nullptr;
     GLuint textBuffer = 0;
 
