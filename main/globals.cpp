@@ -7,10 +7,12 @@
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
+#include "main/running.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"
 
+bool gRunning = true;
 KeyTable gKeyTable;
 
 Camera gCamera;

@@ -1,13 +1,24 @@
 #pragma once
-// The small part of the Win32 interface that the game uses, over SDL2 and the host clock.
+// The Win32 types, messages and key codes the game uses, the performance counter and the
+// debugger output. Windows: platform/window.h; the message queue: platform/messages.h.
 #include <cstdint>
 
+using BOOL = int;
+using UINT = unsigned;
+using DWORD = uint32_t;
+using ATOM = uint16_t;
 using WPARAM = uint64_t;
 using LPARAM = int64_t;
 using LRESULT = int64_t;
-using UINT = unsigned;
+using LPSTR = char*;
+using LPCSTR = const char*;
+using LPVOID = void*;
 using HWND = struct WindowHandle*;
 using HINSTANCE = void*;
+using HMENU = struct MenuHandle*;
+using HICON = struct IconHandle*;
+using HCURSOR = struct CursorHandle*;
+using HBRUSH = struct BrushHandle*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -43,12 +54,22 @@ enum : UINT {
 
 enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 
+// WM_SIZE's wParam for a window resized normally.
+enum : WPARAM { SIZE_RESTORED = 0 };
+
+// One notch of the mouse wheel, in the high word of WM_MOUSEWHEEL's wParam.
+constexpr int WHEEL_DELTA = 120;
+
 // Virtual-key codes; letters and digits are their ASCII codes.
 enum : unsigned {
     VK_BACK = 0x08,
     VK_TAB = 0x09,
     VK_RETURN = 0x0D,
     VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_PAUSE = 0x13,
+    VK_CAPITAL = 0x14,
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
     VK_PRIOR = 0x21,
@@ -59,9 +80,14 @@ enum : unsigned {
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
+    VK_NUMPAD0 = 0x60,
+    VK_MULTIPLY = 0x6A,
     VK_ADD = 0x6B,
     VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,
     VK_F2 = 0x71,
     VK_F3 = 0x72,
@@ -86,8 +112,13 @@ inline LPARAM MakeLParam(int low, int high)
 
 bool QueryPerformanceCounter(int64_t* count);
 bool QueryPerformanceFrequency(int64_t* frequency);
+// Debugger output; here it goes to stderr.
 void OutputDebugStringA(const char* text);
 
 // Tests drive the clock by hand; null restores the host clock.
 using CounterSource = int64_t (*)();
 void SetCounterSource(CounterSource source);
+
+// Tests watch the debugger output; null restores stderr.
+using DebugOutputSink = void (*)(const char* text);
+void SetDebugOutputSink(DebugOutputSink sink);

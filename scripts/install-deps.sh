@@ -1,30 +1,37 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game, its tools and its tests need.
-# Safe to run again: does nothing when all packages are present.
+# Safe to run again: silent and does nothing when all packages are present.
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
-  libbox2d-dev
-  libopenal-dev libopenal1
-  libvorbis-dev libogg-dev
-  libsdl2-dev
-  libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl-dev libegl-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation2
-  libpng-dev
+  # build
+  build-essential cmake pkg-config
+  # physics, audio, Ogg decoding and encoding
+  libbox2d-dev libopenal-dev libvorbis-dev libogg-dev
+  # window, input and timer; OpenGL 3.3 core on Mesa's software renderer
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  # text and images
+  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
+  # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # sanitizer and fuzz builds
   clang libclang-rt-14-dev
+  # a real X window without a screen, for screenshots
   xvfb xauth
 )
 
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Waits for another apt run (say, unattended upgrades on a fresh machine) to finish.
+apt_options=(-o DPkg::Lock::Timeout=600 -qq)
+$sudo apt-get "${apt_options[@]}" update
+$sudo apt-get "${apt_options[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null

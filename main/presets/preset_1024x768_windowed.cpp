@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "render/display_preset.h"
+
+const DisplayPreset kDisplayPreset = kPresetWindowed;

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <cstdio>
 
 #include "platform/win32.h"
 
@@ -12,6 +11,7 @@ void SetCounterSource(CounterSource source)
     gCounterSource = source;
 }
 
+// Nanoseconds of the host's monotonic clock.
 bool QueryPerformanceCounter(int64_t* count)
 {
     if (gCounterSource) {
@@ -28,9 +28,4 @@ bool QueryPerformanceFrequency(int64_t* frequency)
 {
     *frequency = 1000000000;
     return true;
-}
-
-void OutputDebugStringA(const char* text)
-{
-    std::fputs(text, stderr);
 }

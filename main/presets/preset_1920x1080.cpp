@@ -1,0 +1,3 @@
+#include "render/display_preset.h"
+
+const DisplayPreset kDisplayPreset = kPresetWide;

@@ -1,0 +1,5 @@
+#pragma once
+
+// True from the start; the main loop runs while it holds. Cleared by the window
+// procedure on WM_CLOSE and WM_DESTROY, by the loop on WM_QUIT and by the menu's "Exit".
+extern bool gRunning;

@@ -1,0 +1,80 @@
+#include "main/win_main.h"
+
+#include "app/log.h"
+#include "app/timer.h"
+#include "main/game_window.h"
+#include "main/running.h"
+#include "platform/messages.h"
+
+namespace {
+
+// Takes at most one message a pass, so input is worked off in the frame's rhythm.
+void PumpMessage()
+{
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        return;
+    if (message.message == WM_QUIT) {
+        gRunning = false;
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+}  // namespace
+
+// The subsystems still to come join at the places named below, each between its log
+// lines; no step's failure stops the start-up.
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+{
+    // Logged before the file is open, so these three reach no file.
+    gLog.Print(Log::kFile, "Begin Timer Init");
+    gTimer.Init();
+    gLog.Print(Log::kFile, "Complete Timer Init");
+
+    gLog.Print(Log::kFile, "Begin Log Init");
+    if (gLog.Init())
+        gLog.Print(Log::kFile, "End Log Init");
+    else
+        gLog.Print(Log::kFile, "ERROR: Log Failed Init. Not a critical error, continuing...");
+
+    // Renderer::Init(instance, showCommand) takes this call's place.
+    CreateGameWindow(instance, showCommand);
+
+    gLog.Print(Log::kFile, "Begin Init Physics");
+    // Physics::Init.
+    gLog.Print(Log::kFile, "Complete Init Physics");
+
+    gLog.Print(Log::kFile, "Begin Generate");
+    // GameState::LoadBlocks("GameState.pzl"): true -> Physics::ResetHero,
+    // false -> GameState::BuildDefaultMap.
+    gLog.Print(Log::kFile, "Complete Generate");
+
+    gLog.Print(Log::kFile, "Begin Init Menu");
+    // Menu::Init.
+    gLog.Print(Log::kFile, "Complete Init Menu");
+
+    gLog.Print(Log::kFile, "Begin Init Sound");
+    // SoundManager::Init; false -> log "Error init'ing sound".
+    gLog.Print(Log::kFile, "Complete Init Sound");
+
+    gLog.Print(Log::kFile, "Complete Init Particle System");
+
+    // GameState::Init.
+
+    gLog.Print(Log::kFile, "Init Completed");
+
+    // Menu::Open(2): the main menu.
+
+    while (gRunning) {
+        gLog.Update();
+        gTimer.Update();
+        // Physics::Step, ParticleSystem::Update, GameState::Update, Menu::Update.
+        PumpMessage();
+        // Renderer::Render, SoundManager::Update.
+    }
+
+    // GameState::SaveBlocks("gamestate.db").
+    return 0;
+}

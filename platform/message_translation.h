@@ -1,0 +1,17 @@
+#pragma once
+// How SDL events become the window messages the game would have had on Windows.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/win32.h"
+
+// The virtual-key code of an SDL key; 0 for a key the game's keyboard does not have.
+UINT VirtualKeyFromSdl(SDL_Keycode key);
+
+// The SDL window an input or window event belongs to; 0 for any other event.
+uint32_t EventWindowId(const SDL_Event& event);
+
+// Fills the message for an event aimed at the window; false if the event has none.
+// Mouse positions go into lParam as signed 16-bit words of client pixels.
+bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message);

@@ -1,0 +1,78 @@
+#include "game_process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace {
+constexpr double kExitSeconds = 20.0;
+}
+
+std::filesystem::path BuildDir()
+{
+    const char* dir = std::getenv("SKYMENDER_BUILD_DIR");
+    return dir ? dir : "";
+}
+
+bool WaitUntil(const std::function<bool()>& condition, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+GameProcess::GameProcess(const std::string& program, const std::filesystem::path& workingFolder)
+{
+    const std::string path = BuildDir() / "bin" / program;
+    pid = fork();
+    if (pid == 0) {
+        if (chdir(workingFolder.c_str()) == 0)
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess()
+{
+    if (pid > 0 && Running()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+
+bool GameProcess::Running()
+{
+    if (!exited && pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
+        exited = true;
+    return pid > 0 && !exited;
+}
+
+bool GameProcess::CatchesTermination() const
+{
+    std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(statusFile, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            return caught & (1ull << (SIGTERM - 1));
+        }
+    }
+    return false;
+}
+
+int GameProcess::Terminate()
+{
+    if (Running())
+        kill(pid, SIGTERM);
+    if (!WaitUntil([this] { return !Running(); }, kExitSeconds))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kStartSeconds = 30.0;
+
+struct LogLine {
+    int minutes, seconds, milliseconds;
+    std::string text;
+};
+
+std::vector<LogLine> ReadLog(const fs::path& path)
+{
+    static const std::regex kLine(R"(\((\d{2,}):(\d{2}):(\d{3})\) (.*))");
+    std::ifstream file(path);
+    std::vector<LogLine> lines;
+    for (std::string line; std::getline(file, line);) {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_match(line, match, kLine)) << "not a log line: " << line;
+        if (!match.empty())
+            lines.push_back({std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), match[4]});
+    }
+    return lines;
+}
+
+bool LogHas(const fs::path& path, const std::string& text)
+{
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The windowed 1024x768 program in build/bin, as a player runs it.
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
+        fs::remove(logPath);
+    }
+
+    const fs::path bin = BuildDir() / "bin";
+    const fs::path logPath = bin / "debugLog.txt";
+};
+
+TEST_F(StartUpTest, LogsEveryStepInOrderAndExitsCleanlyOnTermination)
+{
+    GameProcess game("SkyMender-1024x768-windowed", bin);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas(logPath, "Init Completed") || !game.Running(); },
+                          kStartSeconds));
+    ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+    EXPECT_EQ(game.Terminate(), 0);
+
+    const auto lines = ReadLog(logPath);
+    ASSERT_FALSE(lines.empty());
+    // The timer and log steps are announced before the file is open.
+    EXPECT_EQ(lines.front().text, "End Log Init");
+    for (const auto& line : lines) {
+        EXPECT_NE(line.text, "Begin Timer Init");
+        EXPECT_NE(line.text, "Complete Timer Init");
+        EXPECT_NE(line.text, "Begin Log Init");
+    }
+
+    // The start-up steps in order; the subsystems may log more lines between them.
+    const std::vector<std::string> steps = {
+        "End Log Init",         "Begin Init Physics", "Complete Init Physics",
+        "Begin Generate",       "Complete Generate",  "Begin Init Menu",
+        "Complete Init Menu",   "Begin Init Sound",   "Complete Init Sound",
+        "Complete Init Particle System",              "Init Completed",
+    };
+    size_t next = 0;
+    for (const auto& line : lines) {
+        if (next < steps.size() && line.text == steps[next])
+            ++next;
+    }
+    EXPECT_EQ(next, steps.size()) << "missing or out of order: " << steps[std::min(next, steps.size() - 1)];
+
+    // Stamps count up from the timer's start.
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const auto& a = lines[i - 1];
+        const auto& b = lines[i];
+        EXPECT_LE(std::tie(a.minutes, a.seconds, a.milliseconds),
+                  std::tie(b.minutes, b.seconds, b.milliseconds))
+            << b.text;
+        EXPECT_LT(b.seconds, 60);
+    }
+}
+
+TEST_F(StartUpTest, WritesTheBlockMapOnExit)
+{
+    GTEST_SKIP() << "the exit save needs GameState::SaveBlocks: drop this skip once WinMain calls it";
+
+    const fs::path saved = BuildDir() / "assets" / "blockstates" / "gamestate.db";
+    fs::remove(saved);
+    GameProcess game("SkyMender-1024x768-windowed", bin);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas(logPath, "Init Completed"); }, kStartSeconds));
+    EXPECT_EQ(game.Terminate(), 0);
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_GT(fs::file_size(saved), 0u);
+}
+
+// A folder like build/bin beside the real assets, where "debugLog.txt" is a folder
+// and so cannot be opened as the log.
+TEST(RunWithoutLogTest, RunsAndExitsCleanlyWhenTheLogCannotBeCreated)
+{
+    char pattern[] = "/tmp/no_log_XXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    const fs::path bin = root / "bin";
+    fs::create_directories(bin / "debugLog.txt");
+    fs::create_directory_symlink(BuildDir() / "assets", root / "assets");
+
+    {
+        GameProcess game("SkyMender_d", bin);
+        // Without a log, readiness shows as the termination signal being caught; a
+        // program that never reached its loop would not exit on it.
+        ASSERT_TRUE(WaitUntil([&] { return game.CatchesTermination() || !game.Running(); },
+                              kStartSeconds));
+        ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+        EXPECT_EQ(game.Terminate(), 0);
+    }
+
+    EXPECT_TRUE(fs::is_empty(bin / "debugLog.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(bin), fs::directory_iterator()), 1)
+        << "the game wrote a file in its working folder";
+    fs::remove_all(root);
+}
+
+}  // namespace
