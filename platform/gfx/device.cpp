@@ -1,5 +1,8 @@
 #include "platform/gfx/device.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -7,6 +10,7 @@
 
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/gl_program.h"
 
 namespace {
 
@@ -246,6 +250,11 @@ GfxDevice::~GfxDevice()
     glDeleteVertexArrays(1, &vertexArray);
     glDeleteBuffers(1, &textBuffer);
     SDL_GL_DeleteContext(context);
+}
+
+void GfxDevice::MakeCurrent()
+{
+    SDL_GL_MakeCurrent(window, context);
 }
 
 bool GfxDevice::Initialise(SDL_Window*, const D3DPRESENT_PARAMETERS& parameters, std::string* error)
@@ -635,7 +644,7 @@ void GfxDevice::ApplyStates()
     statesDirty = false;
 }
 
-GLuint GfxDevice::MakeSampler(D3DTEXTUREADDRESS address, D3DTEXTUREFILTERTYPE filter)
+unsigned GfxDevice::MakeSampler(D3DTEXTUREADDRESS address, D3DTEXTUREFILTERTYPE filter)
 {
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
@@ -807,6 +816,10 @@ bool GfxDevice::ColorFill(GfxSurface* surface, D3DCOLOR colour)
 
 bool GfxDevice::Present()
 {
+    if (capture != nullptr) {
+        ReadPixels(&backBuffer, capture);
+        capture = nullptr;
+    }
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);

@@ -7,14 +7,10 @@
 // Without an effect pass, draws run the fixed pipeline: position x WORLD x VIEW x
 // PROJECTION, texture stage 0 combined with the vertex colour, the alpha test. With an
 // effect pass begun (GfxEffect), draws run that pass's shaders.
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gl_program.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/math.h"
 #include "platform/gfx/resources.h"
@@ -22,6 +18,8 @@
 
 class GfxEffect;
 class GfxFont;
+class GlProgram;
+struct SDL_Window;
 
 struct D3DVIEWPORT9 {
     int X, Y, Width, Height;
@@ -107,6 +105,8 @@ public:
 
     // The pixels of a colour surface, rows from the top.
     bool ReadPixels(GfxSurface* surface, Image* image);
+    // The next Present also copies the frame it shows into image (tests, screenshots).
+    void CaptureNextPresent(Image* image) { capture = image; }
 
     // One draw as the device saw it; kept while recording is on (tests and benchmarks).
     struct DrawRecord {
@@ -129,7 +129,9 @@ public:
     // six corners per quad, alpha from the atlas' red channel, in one colour, clipped to
     // the rectangle if one is given.
     void DrawTextQuads(GfxTexture* atlas, const std::vector<float>& corners, D3DCOLOR colour, const int* clip);
-    GLuint MakeSampler(D3DTEXTUREADDRESS address, D3DTEXTUREFILTERTYPE filter);
+    unsigned MakeSampler(D3DTEXTUREADDRESS address, D3DTEXTUREFILTERTYPE filter);
+    // Makes the device's context current (tests that hold several devices).
+    void MakeCurrent();
 
 private:
     GfxDevice() = default;
@@ -143,10 +145,10 @@ private:
     void Record(unsigned vertices, unsigned primitives);
 
     SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    GLuint vertexArray = 0;
-    GLuint drawFramebuffer = 0;
-    GLuint fillFramebuffer = 0;
+    void* context = nullptr;  // SDL_GLContext
+    unsigned vertexArray = 0;
+    unsigned drawFramebuffer = 0;
+    unsigned fillFramebuffer = 0;
     GfxSurface backBuffer;
     GfxSurface autoDepth;
 
@@ -161,7 +163,7 @@ private:
     uint32_t renderStates[kRenderStateCount] = {};
     uint32_t samplerStates[kMaxStages][kSamplerStateCount] = {};
     uint32_t stageStates[kTextureStageStateCount] = {};
-    GLuint samplers[kMaxStages] = {};
+    unsigned samplers[kMaxStages] = {};
     bool samplersDirty = true;
     bool statesDirty = true;
     D3DXMATRIX transforms[kTransformCount];
@@ -185,8 +187,9 @@ private:
     std::unique_ptr<GlProgram> fixedProgram;
     std::unique_ptr<GlProgram> textProgram;
     const GlProgram* effectProgram = nullptr;
-    GLuint textBuffer = 0;
+    unsigned textBuffer = 0;
 
+    Image* capture = nullptr;
     bool recording = false;
     std::vector<DrawRecord> draws;
     uint64_t drawCount = 0;

@@ -1,9 +1,12 @@
 #include "platform/gfx/effect.h"
 
+#include <epoxy/gl.h>
+
 #include <cstring>
 #include <sstream>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/gl_program.h"
 
 namespace {
 
@@ -165,6 +168,8 @@ std::unique_ptr<GfxEffect> GfxEffect::Create(GfxDevice* device, const std::strin
     glUseProgram(0);
     return effect;
 }
+
+GfxEffect::GfxEffect(GfxDevice* device) : device(device) {}
 
 GfxEffect::~GfxEffect()
 {

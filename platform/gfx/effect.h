@@ -14,19 +14,17 @@
 // Shaders follow the conventions of gl_program.h. Matrices arrive so that
 // `matrix * vec4(position, 1.0)` is Direct3D's row vector times the matrix. The first
 // technique of the file is in force when it is loaded.
-#include <epoxy/gl.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gl_program.h"
 #include "platform/gfx/math.h"
 #include "platform/gfx/types.h"
 
 class GfxDevice;
 class GfxTexture;
+class GlProgram;
 
 class GfxEffect {
 public:
@@ -68,10 +66,10 @@ private:
     };
     struct Sampler {
         std::string name;
-        GLuint sampler = 0;
+        unsigned sampler = 0;
     };
 
-    explicit GfxEffect(GfxDevice* device) : device(device) {}
+    explicit GfxEffect(GfxDevice* device);
     void Upload(const GlProgram& program);
     int SamplerUnit(const std::string& name) const;
 

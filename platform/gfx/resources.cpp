@@ -1,5 +1,7 @@
 #include "platform/gfx/resources.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 
 GfxTexture::~GfxTexture()

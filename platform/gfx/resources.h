@@ -2,13 +2,13 @@
 // The device's resources: textures with their surfaces, depth surfaces, vertex and index
 // buffers and vertex declarations. The device creates and owns them; callers hold plain
 // pointers that stay valid while the device lives.
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/types.h"
+
+using GLuint = unsigned int;  // as OpenGL declares it
 
 class GfxDevice;
 

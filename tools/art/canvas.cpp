@@ -132,11 +132,56 @@ void Canvas::Fill(const Colour& colour)
     std::fill(pixels.begin(), pixels.end(), colour);
 }
 
+namespace {
+
+// Transparent pixels take the colour of their nearest painted neighbours, so that
+// filtering and mip levels do not darken the edges of shapes.
+std::vector<Colour> BleedEdges(std::vector<Colour> pixels, int width, int height)
+{
+    std::vector<bool> known(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        known[i] = pixels[i].a > 0.0f;
+    for (int pass = 0; pass < 32; ++pass) {
+        std::vector<size_t> filled;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t i = static_cast<size_t>(y) * width + x;
+                if (known[i])
+                    continue;
+                Colour sum = {0, 0, 0, 0};
+                int count = 0;
+                const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+                for (int k = 0; k < 4; ++k) {
+                    const int nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    const size_t n = static_cast<size_t>(ny) * width + nx;
+                    if (!known[n])
+                        continue;
+                    sum = {sum.r + pixels[n].r, sum.g + pixels[n].g, sum.b + pixels[n].b, 0};
+                    ++count;
+                }
+                if (count > 0) {
+                    pixels[i] = {sum.r / count, sum.g / count, sum.b / count, 0};
+                    filled.push_back(i);
+                }
+            }
+        if (filled.empty())
+            break;
+        for (size_t i : filled)
+            known[i] = true;
+    }
+    return pixels;
+}
+
+}  // namespace
+
 Image Canvas::ToImage() const
 {
     Image image(width, height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const Colour& c = pixels[i];
+    const std::vector<Colour> bled = BleedEdges(pixels, width, height);
+    for (size_t i = 0; i < bled.size(); ++i) {
+        const Colour& c = bled[i];
         const float channels[4] = {c.r, c.g, c.b, c.a};
         for (int k = 0; k < 4; ++k)
             image.rgba[i * 4 + k] = static_cast<uint8_t>(std::lround(std::clamp(channels[k], 0.0f, 1.0f) * 255.0f));

@@ -1,0 +1,76 @@
+// Text in the fixed 1024 x 768 text space, scaled to the back buffer.
+#include <cstdio>
+
+#include "app/log.h"
+#include "platform/gfx/font.h"
+#include "render/renderer.h"
+
+namespace {
+
+constexpr D3DCOLOR kTextColour = 0xFF000000;
+
+}  // namespace
+
+void Renderer::DrawTextIn(GfxFont* font, int left, int top, int right, int bottom, unsigned flags, const char* format,
+                          va_list arguments)
+{
+    char text[Log::kMessageBuffer];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    const float width = static_cast<float>(backBufferWidth);
+    const float height = static_cast<float>(backBufferHeight);
+    auto scaleX = [&](int x) { return static_cast<int>(static_cast<float>(x) * 0.0009765625f * width); };
+    auto scaleY = [&](int y) { return static_cast<int>(static_cast<float>(y) * 0.0013020834f * height); };
+    TextRect rect = {scaleX(left), scaleY(top), scaleX(right), scaleY(bottom)};
+    if (flags & DT_CALCRECT) {
+        // A point: measure from it, then draw unclipped in the measured rectangle.
+        rect.right = rect.bottom = 0;
+        font->DrawText(text, &rect, DT_CALCRECT, 0);
+        font->DrawText(text, &rect, DT_NOCLIP, kTextColour);
+    } else {
+        font->DrawText(text, &rect, flags, kTextColour);
+    }
+}
+
+void Renderer::DrawText(int x, int y, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DrawTextIn(bigFont, x, y, 0, 0, DT_CALCRECT, format, arguments);
+    va_end(arguments);
+}
+
+void Renderer::DrawTextSmall(int x, int y, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DrawTextIn(smallFont, x, y, 0, 0, DT_CALCRECT, format, arguments);
+    va_end(arguments);
+}
+
+void Renderer::DrawTextBoxCentred(int left, int top, int right, int bottom, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DrawTextIn(bigFont, left, top, right, bottom, DT_CENTER | DT_VCENTER | DT_WORDBREAK, format, arguments);
+    va_end(arguments);
+}
+
+void Renderer::DrawTextBoxSmallRight(int left, int top, int right, int bottom, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DrawTextIn(smallFont, left, top, right, bottom, DT_RIGHT | DT_BOTTOM | DT_WORDBREAK, format, arguments);
+    va_end(arguments);
+}
+
+void Renderer::DrawLogOverlay()
+{
+    // Newest first, upwards from y 743, while the next line would stay above 0: 50 lines.
+    int i = 0;
+    for (const LogEntry& entry : gLog.screenLines) {
+        DrawText(10, 743 - 15 * i, "%s", entry.text.c_str());
+        if (743 - 15 * (i + 1) <= 0)
+            break;
+        ++i;
+    }
+}
