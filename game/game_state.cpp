@@ -1,5 +1,8 @@
 #include "game/game_state.h"
 
+#include "game/camera.h"
+#include "game/checkpoints.h"
+
 // Fields not named here stay zero: the object lives in zero-filled static storage.
 GameState::GameState()
     : victory(false),
@@ -12,4 +15,24 @@ GameState::GameState()
       dragState(0),
       hovered(nullptr)
 {
+}
+
+float GameState::CheckpointX()
+{
+    if (sandbox)
+        checkpointIndex = 0;
+    return kCheckpoints[checkpointIndex].x;
+}
+
+float GameState::CheckpointY()
+{
+    if (sandbox)
+        checkpointIndex = 0;
+    return kCheckpoints[checkpointIndex].y;
+}
+
+void GameState::SetEditorMode(bool on)
+{
+    gCamera.SetMode(on ? Camera::kFreeScroll : Camera::kFollow);
+    editorMode = on;
 }

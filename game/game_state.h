@@ -21,6 +21,21 @@ public:
     void ToggleAnchorAll() { anchorAll = !anchorAll; }
     bool IsHovered(const Block* block) const { return block == hovered; }
     bool IsGrabbed(const Structure* structure) const { return structure == grabbed; }
+    // The current checkpoint (px); in the sandbox always the first, which it also selects.
+    float CheckpointX();
+    float CheckpointY();
+    // Switches the level editor, with the camera's free scroll while it is on.
+    void SetEditorMode(bool on);
+
+    // The hero left the level: the game-over pause starts (not in the sandbox).
+    void GameOver();
+    // The hero reached the goal block.
+    void Victory();
+
+    // The cursor moved to (x, y) world px, or the view moved under it: renews the hover.
+    void OnMouseMove(int x, int y);
+    // Gives the hovered block back its tint and forgets it.
+    void ClearHover();
 
     std::list<Structure*> structures;
     bool victory;

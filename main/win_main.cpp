@@ -4,9 +4,11 @@
 
 #include "app/log.h"
 #include "app/timer.h"
+#include "game/particle_system.h"
 #include "main/running.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
+#include "world/physics.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     }
 
     gLog.Print(Log::kFile, "Begin Init Physics");
-    // Physics::Init.
+    gPhysics.Init();
     gLog.Print(Log::kFile, "Complete Init Physics");
 
     gLog.Print(Log::kFile, "Begin Generate");
@@ -77,7 +79,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     while (gRunning) {
         gLog.Update();
         gTimer.Update();
-        // Physics::Step, ParticleSystem::Update, GameState::Update, Menu::Update.
+        gPhysics.Step();
+        gParticleSystem.Update();
+        // GameState::Update, Menu::Update.
         PumpMessage();
         gRenderer.Render();
         // SoundManager::Update.

@@ -1,0 +1,149 @@
+// One frame of the game's physics step against a bare Box2D step on an identical world:
+// 651 one-cell blocks piled on a stone floor, and the hero walking on the floor beside
+// them, too far to reach them. Measured while the pile settles (every block awake) and once it sleeps.
+#include <benchmark/benchmark.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/timer.h"
+#include "game/game_state.h"
+#include "world/block.h"
+#include "world/block_colours.h"
+#include "world/connect_point.h"
+#include "world/physics.h"
+#include "tests/support/fresh_physics.h"
+#include "world/structure.h"
+
+namespace {
+
+constexpr int kColumns = 31;
+constexpr int kRows = 21;  // 651 blocks
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kFloorY = 650.0f;
+constexpr int kSettlingSteps = 20;
+constexpr int kAsleepAfter = 100;
+constexpr int kAsleepSteps = 200;
+constexpr int kRuns = 9;
+
+const uint32_t kColours[] = {BlockColour::kRed, BlockColour::kGreen, BlockColour::kWhite,
+                             BlockColour::kYellow};
+
+Block* AddBlock(float x, float y, int cellsWide, uint32_t colour, int kind)
+{
+    Structure* structure = new Structure;
+    Block* block = new Block(structure, colour, x, y, kind);
+    for (int i = 0; i < cellsWide; ++i)
+        (new ConnectPoint(block))->SetOffset(i * ConnectPoint::kWidth, 0);
+    const float right = static_cast<float>(cellsWide * ConnectPoint::kWidth);
+    block->AddBoundPoint(0, 0);
+    block->AddBoundPoint(right, 0);
+    block->AddBoundPoint(right, ConnectPoint::kHeight);
+    block->AddBoundPoint(0, ConnectPoint::kHeight);
+    structure->CreateBody(0.0f);
+    gGameState.structures.push_back(structure);
+    return block;
+}
+
+// Bodies in creation order (Box2D lists the newest first).
+std::vector<b2Body*> BodiesOf(b2World* world)
+{
+    std::vector<b2Body*> bodies;
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+        bodies.insert(bodies.begin(), body);
+    return bodies;
+}
+
+// A fresh game world for every run: the pile's settling depends on the whole history
+// of the world, so both worlds of a comparison must be built the same way from scratch.
+void BuildGameWorld()
+{
+    for (Structure* structure : gGameState.structures) {
+        for (Block* block : structure->blocks)
+            delete block;
+        delete structure;
+    }
+    gGameState.structures.clear();
+    gTimer.Init();
+    gTimer.delta = kFrameSeconds;
+    testworld::RebuildPhysics();
+    // Static from the start, as every game step makes it.
+    AddBlock(0, kFloorY, 80, BlockColour::kStone, BlockKind::kStone)->structure->body->SetType(b2_staticBody);
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const float x = 900.0f + column * 31.0f;
+            const float y = kFloorY - (row + 1) * 37.0f;
+            AddBlock(x, y, 1, kColours[(row + column) % 4], BlockKind::kNormal);
+        }
+    }
+}
+
+// A plain Box2D world with copies of the game world's bodies and fixtures, created in
+// the same order so that both solve their contacts alike.
+std::unique_ptr<b2World> CopyWorld(b2World* source)
+{
+    auto copy = std::make_unique<b2World>(source->GetGravity());
+    for (b2Body* body : BodiesOf(source)) {
+        b2BodyDef def;
+        def.type = body->GetType();
+        def.position = body->GetPosition();
+        def.angle = body->GetAngle();
+        b2Body* twin = copy->CreateBody(&def);
+        std::vector<b2Fixture*> fixtures;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            fixtures.insert(fixtures.begin(), f);
+        for (b2Fixture* f : fixtures) {
+            b2FixtureDef fixture;
+            fixture.shape = f->GetShape();
+            fixture.density = f->GetDensity();
+            fixture.friction = f->GetFriction();
+            fixture.restitution = f->GetRestitution();
+            twin->CreateFixture(&fixture);
+        }
+    }
+    return copy;
+}
+
+void BM_GamePhysicsStep(benchmark::State& state)
+{
+    BuildGameWorld();
+    for (int i = 0; i < state.range(0); ++i)
+        gPhysics.Step();
+    for (auto _ : state)
+        gPhysics.Step();
+}
+
+void BM_BareWorldStep(benchmark::State& state)
+{
+    BuildGameWorld();
+    const std::unique_ptr<b2World> world = CopyWorld(gPhysics.world);
+    for (int i = 0; i < state.range(0); ++i)
+        world->Step(kFrameSeconds * 1.5f, 100, 100);
+    for (auto _ : state)
+        world->Step(kFrameSeconds * 1.5f, 100, 100);
+}
+
+// The argument is the number of steps run before the measured ones. The pile settles
+// for about 20 steps, then sleeps.
+void WhileSettling(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Iterations(kSettlingSteps)->Repetitions(kRuns);
+    b->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+}
+
+void WhenAsleep(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kAsleepAfter)->Iterations(kAsleepSteps)->Repetitions(kRuns);
+    b->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_GamePhysicsStep)->Apply(WhileSettling);
+BENCHMARK(BM_BareWorldStep)->Apply(WhileSettling);
+BENCHMARK(BM_GamePhysicsStep)->Apply(WhenAsleep);
+BENCHMARK(BM_BareWorldStep)->Apply(WhenAsleep);
+
+}  // namespace
+
+BENCHMARK_MAIN();

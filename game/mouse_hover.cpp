@@ -1,0 +1,40 @@
+#include "game/game_state.h"
+#include "menu/menu.h"
+#include "world/block.h"
+#include "world/physics.h"
+
+namespace {
+
+// Half-width of the square searched around the cursor, px.
+constexpr float kHoverRadius = 100.0f;
+constexpr float kEditorHoverRadius = 1.0f;
+constexpr float kHoveredTint = 1.5f;
+
+}  // namespace
+
+void GameState::ClearHover()
+{
+    if (!hovered)
+        return;
+    hovered->ResetTint();
+    hovered->hovered = false;
+    hovered = nullptr;
+}
+
+void GameState::OnMouseMove(int x, int y)
+{
+    ClearHover();
+    if (gMenu.visible || dragState != 0)
+        return;
+    const float radius = editorMode ? kEditorHoverRadius : kHoverRadius;
+    Block* block = gPhysics.FindBlockAt(radius, x, y);
+    if (!block)
+        return;
+    // In the game mode only blocks the player may move are highlighted.
+    const bool movable = block->kind == BlockKind::kGhost || block->kind == BlockKind::kNormal;
+    if (movable || editorMode || sandbox) {
+        hovered = block;
+        block->tint = kHoveredTint;
+        block->hovered = true;
+    }
+}

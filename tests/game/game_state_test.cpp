@@ -1,0 +1,81 @@
+#include "tests/support/world_fixture.h"
+
+using testworld::WorldTest;
+
+namespace {
+
+class GameStateTest : public WorldTest {};
+
+TEST_F(GameStateTest, CheckpointsByIndexAndTheSandboxAlwaysTheFirst)
+{
+    const struct {
+        int index;
+        bool sandbox;
+        float x, y;
+        int indexAfter;
+    } cases[] = {
+        {0, false, 200, 620, 0}, {2, false, 3873, 515, 2}, {7, false, 7151, 499, 7},
+        {5, true, 200, 620, 0},
+    };
+    for (const auto& c : cases) {
+        gGameState.checkpointIndex = c.index;
+        gGameState.sandbox = c.sandbox;
+        EXPECT_EQ(gGameState.CheckpointX(), c.x) << c.index;
+        gGameState.checkpointIndex = c.index;
+        EXPECT_EQ(gGameState.CheckpointY(), c.y) << c.index;
+        EXPECT_EQ(gGameState.checkpointIndex, c.indexAfter) << c.index;
+    }
+}
+
+TEST_F(GameStateTest, EditorModeSwitchesTheCamera)
+{
+    gGameState.SetEditorMode(true);
+    EXPECT_TRUE(gGameState.editorMode);
+    EXPECT_EQ(gCamera.mode, Camera::kFreeScroll);
+    gCamera.mode = 7;
+    gGameState.SetEditorMode(false);
+    EXPECT_FALSE(gGameState.editorMode);
+    EXPECT_EQ(gCamera.mode, Camera::kFollow);
+}
+
+TEST_F(GameStateTest, AnchorAllToggles)
+{
+    EXPECT_FALSE(gGameState.IsAnchorAll());
+    gGameState.ToggleAnchorAll();
+    EXPECT_TRUE(gGameState.IsAnchorAll());
+    gGameState.ToggleAnchorAll();
+    EXPECT_FALSE(gGameState.IsAnchorAll());
+}
+
+TEST_F(GameStateTest, GameOverStartsThePauseAndCentresTheFollowWindow)
+{
+    gRenderer.cameraX = 1000;
+    gGameState.gameOverTimer = 3;
+    gCamera.verticalFactor = 0.5f;
+    gGameState.GameOver();
+    EXPECT_TRUE(gGameState.gameOver);
+    EXPECT_EQ(gGameState.gameOverTimer, 0.0f);
+    EXPECT_EQ(gCamera.followX, 0.375f * 1024 + 1000);
+    EXPECT_EQ(gCamera.verticalFactor, 0.0f);
+}
+
+TEST_F(GameStateTest, GameOverInTheSandboxDoesNothing)
+{
+    gGameState.sandbox = true;
+    gCamera.followX = 5;
+    gGameState.GameOver();
+    EXPECT_FALSE(gGameState.gameOver);
+    EXPECT_EQ(gCamera.followX, 5.0f);
+}
+
+TEST_F(GameStateTest, VictoryStampsTheTimeAndStopsTheCutScene)
+{
+    testworld::AdvanceClock(3.0);
+    gGameState.cutSceneRunning = true;
+    gGameState.Victory();
+    EXPECT_TRUE(gGameState.victory);
+    EXPECT_FALSE(gGameState.cutSceneRunning);
+    EXPECT_EQ(gGameState.victoryTime, testworld::gFakeNow);
+}
+
+}  // namespace

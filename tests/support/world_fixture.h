@@ -1,0 +1,187 @@
+#pragma once
+// A fresh Box2D world, game state and hand-driven clock for each test.
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "app/log.h"
+#include "app/timer.h"
+#include "game/camera.h"
+#include "game/game_state.h"
+#include "game/hero.h"
+#include "game/particle_system.h"
+#include "menu/menu.h"
+#include "platform/win32.h"
+#include "render/renderer.h"
+#include "tests/support/fresh_physics.h"
+#include "world/block.h"
+#include "world/connect_point.h"
+#include "world/debug_physics_renderer.h"
+#include "world/physics.h"
+#include "world/structure.h"
+
+namespace testworld {
+
+inline int64_t gFakeNow = 0;
+inline int64_t FakeCounter() { return gFakeNow; }
+
+// Nanoseconds per second of the platform's counter.
+constexpr double kCounterRate = 1e9;
+
+// Moves the clock on and runs the frame timer, so the frame delta is `seconds`.
+inline void AdvanceFrame(double seconds)
+{
+    gFakeNow += static_cast<int64_t>(seconds * kCounterRate);
+    gTimer.Update();
+}
+
+// Moves the clock without a frame.
+inline void AdvanceClock(double seconds)
+{
+    gFakeNow += static_cast<int64_t>(seconds * kCounterRate);
+}
+
+// A rectangular block of w x h cells whose top-left corner is at (x, y) world px,
+// as its own registered structure in the block map.
+inline Block* AddRectBlock(float x, float y, int w, int h, uint32_t colour, int kind,
+                           float angle = 0.0f)
+{
+    Structure* structure = new Structure;
+    Block* block = new Block(structure, colour, x, y, kind);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i)
+            (new ConnectPoint(block))->SetOffset(i * ConnectPoint::kWidth, j * ConnectPoint::kHeight);
+    }
+    const float right = static_cast<float>(w * ConnectPoint::kWidth);
+    const float bottom = static_cast<float>(h * ConnectPoint::kHeight);
+    block->AddBoundPoint(0.0f, 0.0f);
+    block->AddBoundPoint(right, 0.0f);
+    block->AddBoundPoint(right, bottom);
+    block->AddBoundPoint(0.0f, bottom);
+    structure->CreateBody(angle);
+    gGameState.structures.push_back(structure);
+    return block;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFakeNow = 1'000'000'000;
+        SetCounterSource(FakeCounter);
+        gTimer.Init();
+        logPath = ::testing::TempDir() + "world_test_log_" + std::to_string(getpid()) + ".txt";
+        gLog.logFile.close();
+        gLog.Init(logPath.c_str());
+        gLog.screenLines.clear();
+
+        ResetGameState();
+        gMenu.visible = false;
+        gMenu.pausePhysics = false;
+        gCamera = Camera();
+        ResetRenderer();
+        gParticleSystem.~ParticleSystem();
+        new (&gParticleSystem) ParticleSystem();
+        RebuildPhysics();
+    }
+
+    void TearDown() override
+    {
+        gGameState.grabbed = nullptr;
+        gGameState.hovered = nullptr;
+        for (Structure* structure : gGameState.structures) {
+            structure->DestroyBody();
+            for (Block* block : structure->blocks)
+                delete block;
+            delete structure;
+        }
+        gGameState.structures.clear();
+        gLog.logFile.close();
+        std::remove(logPath.c_str());
+        SetCounterSource(nullptr);
+    }
+
+    static void ResetGameState()
+    {
+        gGameState.structures.clear();
+        gGameState.victory = false;
+        gGameState.gameOver = false;
+        gGameState.sandbox = false;
+        gGameState.editorMode = false;
+        gGameState.spaceMode = false;
+        gGameState.anchorAll = false;
+        gGameState.cutSceneRunning = false;
+        gGameState.checkpointIndex = 0;
+        gGameState.dragState = 0;
+        gGameState.hovered = nullptr;
+        gGameState.grabbed = nullptr;
+        gGameState.gameOverTimer = 0.0f;
+        gGameState.victoryTime = 0;
+    }
+
+    // The 1024 x 768 preset with its camera range; the mouse far off every block.
+    static void ResetRenderer()
+    {
+        gRenderer.sketchLines.clear();
+        gRenderer.lineReady = true;
+        gRenderer.backBufferWidth = 1024;
+        gRenderer.backBufferHeight = 768;
+        gRenderer.aspect = 1.3333334f;
+        gRenderer.cameraX = gRenderer.cameraY = 0.0f;
+        gRenderer.cameraMinX = gRenderer.cameraMinY = 0.0f;
+        gRenderer.cameraMaxX = 7168.0f;
+        gRenderer.cameraMaxY = 0.0f;
+        gRenderer.mouseX = 0;
+        gRenderer.mouseY = 0;
+    }
+
+    // Lines the log wrote to its file, and to the screen.
+    std::string LogFile() const { return ReadFile(logPath); }
+    static int ScreenCount(const std::string& text)
+    {
+        int count = 0;
+        for (const LogEntry& entry : gLog.screenLines)
+            count += entry.text.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    static int Occurrences(const std::string& haystack, const std::string& needle)
+    {
+        int count = 0;
+        for (size_t at = haystack.find(needle); at != std::string::npos;
+             at = haystack.find(needle, at + needle.size()))
+            ++count;
+        return count;
+    }
+
+    static b2Body* HeroBody() { return gPhysics.heroBodies.back(); }
+    static Physics::ShapeData* HeroData() { return gPhysics.shapeData.back(); }
+    static Hero* TheHero() { return HeroData()->hero; }
+
+    // Runs the physics step `frames` times at 60 frames a second.
+    static void StepFrames(int frames, double seconds = 1.0 / 60.0)
+    {
+        for (int i = 0; i < frames; ++i) {
+            AdvanceFrame(seconds);
+            gPhysics.Step();
+        }
+    }
+
+    std::string logPath;
+};
+
+}  // namespace testworld

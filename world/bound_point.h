@@ -1,0 +1,7 @@
+#pragma once
+
+// One outline vertex of a block, in block-local pixels.
+struct BoundPoint {
+    float x;
+    float y;
+};

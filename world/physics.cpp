@@ -1,0 +1,110 @@
+#include "world/physics.h"
+
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include "app/timer.h"
+#include "game/game_state.h"
+#include "game/hero.h"
+#include "render/renderer.h"
+#include "world/contact_filter.h"
+#include "world/contact_listener.h"
+#include "world/debug_physics_renderer.h"
+
+namespace {
+
+constexpr float kGravityDown = 0.5f;
+constexpr float kGravityUp = -0.01f;
+
+constexpr float kHeroRadius = 0.3f;
+constexpr float kHeroDensity = 0.1f;
+constexpr float kHeroFriction = 0.5f;
+
+b2Vec2 CheckpointPosition()
+{
+    const float x = gGameState.CheckpointX();
+    const float y = gGameState.CheckpointY();
+    return b2Vec2(x * 0.01f, y * 0.01f);
+}
+
+}  // namespace
+
+Physics::Physics()
+    : heroBody(nullptr),
+      initCounter(0),
+      debugRenderer(nullptr),
+      world(nullptr),
+      dragJoint(nullptr),
+      groundBody(nullptr)
+{
+}
+
+Physics::~Physics()
+{
+    blockShapes.clear();
+    structureBodies.clear();
+    shapeData.clear();
+    heroBodies.clear();
+}
+
+bool Physics::Init()
+{
+    dragJoint = nullptr;
+    world = new b2World(b2Vec2(0.0f, kGravityDown));
+    debugRenderer = new DebugPhysicsRenderer;
+    world->SetDebugDraw(debugRenderer);
+    world->SetContactListener(new PhysicsContactListener);
+    world->SetContactFilter(new PhysicsContactFilter);
+
+    const b2BodyDef groundDef;
+    groundBody = world->CreateBody(&groundDef);
+
+    heroBodyDef.type = b2_dynamicBody;
+    heroBodyDef.position = CheckpointPosition();
+    gRenderer.CentreCamera();
+    heroBody = world->CreateBody(&heroBodyDef);
+
+    // The world holds no other fixture yet, so no pair is filtered before the data is set.
+    ShapeData* data = new ShapeData{new Hero, nullptr, 0};
+    shapeData.push_back(data);
+    b2CircleShape circle;
+    circle.m_radius = kHeroRadius;
+    b2FixtureDef circleDef;
+    circleDef.shape = &circle;
+    circleDef.density = kHeroDensity;
+    circleDef.friction = kHeroFriction;
+    circleDef.restitution = 0.0f;
+    circleDef.userData.pointer = reinterpret_cast<uintptr_t>(data);
+    heroBody->CreateFixture(&circleDef);
+
+    heroBodies.push_back(heroBody);
+    initCounter = Timer::Now();
+    return true;
+}
+
+void Physics::ResetHero()
+{
+    ShapeData* data = shapeData.back();
+    delete data->hero;
+    data->hero = new Hero;
+    b2Body* body = heroBodies.back();
+    body->SetTransform(CheckpointPosition(), 0.0f);
+    body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+}
+
+void Physics::RefilterHero()
+{
+    for (b2Body* body : heroBodies)
+        body->GetFixtureList()->Refilter();
+}
+
+void Physics::SetGravityDown()
+{
+    world->SetGravity(b2Vec2(0.0f, kGravityDown));
+}
+
+void Physics::SetGravityUp()
+{
+    world->SetGravity(b2Vec2(0.0f, kGravityUp));
+}

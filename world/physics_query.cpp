@@ -1,0 +1,70 @@
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include <vector>
+
+#include "world/block.h"
+#include "world/physics.h"
+#include "world/structure.h"
+
+namespace {
+
+// At most this many fixtures are looked at per search.
+constexpr int kMaxQueryShapes = 100;
+
+// Collects the fixtures whose own box overlaps the query box; the tree's boxes are
+// fattened, so each is tested again.
+class OverlapQuery : public b2QueryCallback {
+public:
+    explicit OverlapQuery(const b2AABB& box) : box(box) { found.reserve(kMaxQueryShapes); }
+
+    bool ReportFixture(b2Fixture* fixture) override
+    {
+        if (b2TestOverlap(fixture->GetAABB(0), box))
+            found.push_back(fixture);
+        return static_cast<int>(found.size()) < kMaxQueryShapes;
+    }
+
+    const b2AABB box;
+    std::vector<b2Fixture*> found;
+};
+
+// Mean of the block's outline vertices, through its structure body, in metres.
+b2Vec2 OutlineCentroid(const Block& block)
+{
+    const b2Transform& xf = block.structure->body->GetTransform();
+    b2Vec2 sum(0.0f, 0.0f);
+    for (const BoundPoint& vertex : block.outline)
+        sum += b2Mul(xf, b2Vec2((block.x + vertex.x) * 0.01f, (block.y + vertex.y) * 0.01f));
+    return (1.0f / static_cast<float>(block.outline.size())) * sum;
+}
+
+}  // namespace
+
+Block* Physics::FindBlockAt(float radius, int x, int y)
+{
+    const float r = radius * 0.01f;
+    const b2Vec2 p(static_cast<float>(x) * 0.01f, static_cast<float>(y) * 0.01f);
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(r, r);
+    box.upperBound = p + b2Vec2(r, r);
+    OverlapQuery query(box);
+    world->QueryAABB(&query, box);
+
+    float best = 3.4028235e38f;
+    Block* nearest = nullptr;
+    for (b2Fixture* fixture : query.found) {
+        const bool inside = fixture->TestPoint(p);
+        Block* block = DataOf(fixture)->block;
+        if (!block)
+            continue;
+        if (inside)
+            return block;
+        const float distance = (OutlineCentroid(*block) - p).Length();
+        if (distance < best) {
+            best = distance;
+            nearest = block;
+        }
+    }
+    return nearest;
+}

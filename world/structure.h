@@ -1,0 +1,58 @@
+#pragma once
+#include <list>
+#include <vector>
+
+#include "world/delta_vector.h"
+
+class Block;
+class b2Body;
+
+// A rigid group of welded blocks: one Box2D body carrying one polygon per block.
+// The game state owns every structure; a structure lists its blocks but does not
+// delete them.
+class Structure {
+public:
+    Structure();
+    // Releases the list only; the block-map code deletes the blocks.
+    ~Structure();
+
+    float GetOriginX() const { return originX; }
+    float GetOriginY() const { return originY; }
+
+    // Appends a block whose structure field already names this one, and turns its
+    // position into an offset from the origin. The first block sets the origin.
+    void AddBlock(Block* block);
+    // Shifts every block's offset; the body is not touched. Used to line groups up.
+    void MoveBlocks(float dx, float dy);
+    // Gives every block that is neither stone nor goal this kind (1 on grab, 2 on release).
+    void SetBlockKinds(int kind);
+    // Whether the physics step holds this structure's body static.
+    bool IsAnchored() const;
+
+    // Registers the body at the origin with this angle, then each block's shape.
+    void CreateBody(float angle);
+    // Deregisters every block's shape, then the body. Blocks and cells stay.
+    void DestroyBody();
+
+    // Welding (world/welding.cpp).
+    // Appends the weld candidates between this structure's blocks and the other's.
+    void CollectWeldPairs(std::vector<DeltaVector>& candidates, Structure* other);
+    // Appends the weld candidates against every other structure of the block map.
+    void CollectAllWeldPairs(std::vector<DeltaVector>& candidates);
+    // Welds the dropped group to every resting cell in reach; true if anything welded.
+    bool WeldNearest();
+    // Hands every block to the receiver and deletes this structure.
+    void MergeInto(Structure* receiver);
+    // Re-creates the body around its centre of mass, keeping angle and first block.
+    void RebuildBody();
+
+    // Splitting (world/splitting.cpp): splits this structure into its connected parts.
+    void SplitDisconnected();
+
+    // Outline queue: queues the lines of every visible block.
+    void Draw();
+
+    std::list<Block*> blocks;
+    b2Body* body;
+    float originX, originY;
+};
