@@ -5,6 +5,8 @@
 #include "platform/gfx/effect.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
+#include "world/physics.h"
+#include "world/structure.h"
 
 void Renderer::Render()
 {
@@ -27,7 +29,8 @@ void Renderer::Render()
         spriteEffect->SetMatrix("g_mViewProj", viewProjection);
     }
 
-    // Every structure queues its outlines and seams (Structure::Draw) here.
+    for (Structure* structure : gGameState.structures)
+        structure->Draw();
 
     device->BeginScene();
     DrawParallaxBackground();
@@ -41,10 +44,9 @@ void Renderer::Render()
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_ANISOTROPIC);
 
     // The tutorial windows join here, with the menu.
-    // The blocks (DrawBlocks) join here, with the block model.
-    if (!DrawSketchLines())
+    DrawBlocks();
+    if (!DrawSketchLines() || !DrawHero())
         return;
-    // The hero pass joins here, with the physics' hero.
     // The drifting comet (Comet::Draw, when the game state's comet is set) and the
     // particles (DrawParticles) join here.
 
@@ -70,6 +72,6 @@ void Renderer::Render()
 void Renderer::DrawEditorText()
 {
     DrawText(10, 10, "FPS:%.2f", static_cast<double>(gTimer.fps));
-    // "Blocks:%i" at (10, 32) with the number of registered blocks joins with the physics.
+    DrawText(10, 32, "Blocks:%i", static_cast<int>(gPhysics.blockShapes.size()));
     DrawText(10, 50, "Layer:%d", gGameState.selectedLayer);
 }
