@@ -8,6 +8,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/math.h"
+#include "platform/gfx/text_layout.h"
 #include "platform/win32.h"
 #include "render/display_preset.h"
 #include "render/mrt_texture.h"
@@ -79,8 +80,6 @@ public:
     // true when a clamp applied. Both refresh the hovered block.
     bool SetCamera(float& x, float& y);
     bool CentreCamera();
-    void SetCameraMaxX(float x);
-    void ResetCameraMin();
     float ScreenToWorldX(float x) const { return cameraX + x; }
     float ScreenToWorldY(float y) const { return cameraY + y; }
 
@@ -189,8 +188,11 @@ private:
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);
     void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list);
-    void DrawTextIn(GfxFont* font, int left, int top, int right, int bottom, unsigned flags, const char* format,
-                    va_list arguments);
+    // Text space (1024 x 768) to back-buffer pixels.
+    TextRect ToTextSpace(int left, int top, int right, int bottom) const;
+    void DrawTextAt(GfxFont* font, int x, int y, const char* format, va_list arguments);
+    void DrawTextInBox(GfxFont* font, int left, int top, int right, int bottom, unsigned flags, const char* format,
+                       va_list arguments);
 };
 
 // The G-buffer textures' size, W x H of the preset.

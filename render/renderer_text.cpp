@@ -11,31 +11,40 @@ constexpr D3DCOLOR kTextColour = 0xFF000000;
 
 }  // namespace
 
-void Renderer::DrawTextIn(GfxFont* font, int left, int top, int right, int bottom, unsigned flags, const char* format,
-                          va_list arguments)
+TextRect Renderer::ToTextSpace(int left, int top, int right, int bottom) const
+{
+    const float width = static_cast<float>(backBufferWidth);
+    const float height = static_cast<float>(backBufferHeight);
+    auto x = [&](int value) { return static_cast<int>(static_cast<float>(value) * 0.0009765625f * width); };
+    auto y = [&](int value) { return static_cast<int>(static_cast<float>(value) * 0.0013020834f * height); };
+    return {x(left), y(top), x(right), y(bottom)};
+}
+
+void Renderer::DrawTextAt(GfxFont* font, int x, int y, const char* format, va_list arguments)
 {
     char text[Log::kMessageBuffer];
     std::vsnprintf(text, sizeof text, format, arguments);
-    const float width = static_cast<float>(backBufferWidth);
-    const float height = static_cast<float>(backBufferHeight);
-    auto scaleX = [&](int x) { return static_cast<int>(static_cast<float>(x) * 0.0009765625f * width); };
-    auto scaleY = [&](int y) { return static_cast<int>(static_cast<float>(y) * 0.0013020834f * height); };
-    TextRect rect = {scaleX(left), scaleY(top), scaleX(right), scaleY(bottom)};
-    if (flags & DT_CALCRECT) {
-        // A point: measure from it, then draw unclipped in the measured rectangle.
-        rect.right = rect.bottom = 0;
-        font->DrawText(text, &rect, DT_CALCRECT, 0);
-        font->DrawText(text, &rect, DT_NOCLIP, kTextColour);
-    } else {
-        font->DrawText(text, &rect, flags, kTextColour);
-    }
+    // Measured from the point, then drawn unclipped in the measured rectangle.
+    TextRect rect = ToTextSpace(x, y, 0, 0);
+    rect.right = rect.bottom = 0;
+    font->DrawText(text, &rect, DT_CALCRECT, 0);
+    font->DrawText(text, &rect, DT_NOCLIP, kTextColour);
+}
+
+void Renderer::DrawTextInBox(GfxFont* font, int left, int top, int right, int bottom, unsigned flags,
+                             const char* format, va_list arguments)
+{
+    char text[Log::kMessageBuffer];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    TextRect rect = ToTextSpace(left, top, right, bottom);
+    font->DrawText(text, &rect, flags, kTextColour);
 }
 
 void Renderer::DrawText(int x, int y, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextIn(bigFont, x, y, 0, 0, DT_CALCRECT, format, arguments);
+    DrawTextAt(bigFont, x, y, format, arguments);
     va_end(arguments);
 }
 
@@ -43,7 +52,7 @@ void Renderer::DrawTextSmall(int x, int y, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextIn(smallFont, x, y, 0, 0, DT_CALCRECT, format, arguments);
+    DrawTextAt(smallFont, x, y, format, arguments);
     va_end(arguments);
 }
 
@@ -51,7 +60,7 @@ void Renderer::DrawTextBoxCentred(int left, int top, int right, int bottom, cons
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextIn(bigFont, left, top, right, bottom, DT_CENTER | DT_VCENTER | DT_WORDBREAK, format, arguments);
+    DrawTextInBox(bigFont, left, top, right, bottom, DT_CENTER | DT_VCENTER | DT_WORDBREAK, format, arguments);
     va_end(arguments);
 }
 
@@ -59,7 +68,7 @@ void Renderer::DrawTextBoxSmallRight(int left, int top, int right, int bottom, c
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextIn(smallFont, left, top, right, bottom, DT_RIGHT | DT_BOTTOM | DT_WORDBREAK, format, arguments);
+    DrawTextInBox(smallFont, left, top, right, bottom, DT_RIGHT | DT_BOTTOM | DT_WORDBREAK, format, arguments);
     va_end(arguments);
 }
 
