@@ -1,15 +1,112 @@
 #include "app/window_proc.h"
 
+#include "app/key_table.h"
+#include "app/mouse_position.h"
+#include "game/game_state.h"
 #include "main/running.h"
+#include "menu/menu.h"
 #include "platform/messages.h"
+#include "render/renderer.h"
+
+namespace {
+
+// Keys of the game mode, by virtual-key code (letters by their upper-case codes).
+const struct {
+    WPARAM key;
+    void (*command)();
+} kGameKeys[] = {
+    {'P', [] { gGameState.ToggleSpaceMode(); }},
+    {'O', [] { gGameState.ToggleAnchorAll(); }},
+    {'G', [] { gRenderer.lightingOn = !gRenderer.lightingOn; }},
+    {VK_TAB, [] { gRenderer.CycleBufferView(); }},
+    {VK_SPACE, [] { gGameState.CycleColour(); }},
+    {VK_DELETE, [] { gGameState.DeleteHovered(); }},
+    // The lit surface's clear colour, unbounded.
+    {'H', [] { gRenderer.surfaceClear[0] += 0.01f; }},
+    {'N', [] { gRenderer.surfaceClear[0] -= 0.01f; }},
+    {'J', [] { gRenderer.surfaceClear[1] += 0.01f; }},
+    {'M', [] { gRenderer.surfaceClear[1] -= 0.01f; }},
+    {'Y', [] { gRenderer.surfaceClear[2] += 0.01f; }},
+    {'U', [] { gRenderer.surfaceClear[2] -= 0.01f; }},
+};
+
+void RunGameKey(WPARAM key)
+{
+    for (const auto& entry : kGameKeys) {
+        if (entry.key == key) {
+            entry.command();
+            return;
+        }
+    }
+}
+
+void StoreClientSize(LPARAM lParam)
+{
+    const int width = LowWord(lParam);
+    const int height = HighWord(lParam);
+    // A minimised window reports no area; the last real size stays for the mouse.
+    if (width <= 0 || height <= 0)
+        return;
+    gRenderer.clientWidth = width;
+    gRenderer.clientHeight = height;
+}
+
+}  // namespace
 
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Kept up to date whether a menu is open or not.
+    switch (message) {
+    case WM_SIZE:
+        StoreClientSize(lParam);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        gKeyTable.OnKeyMessage(message, wParam);
+        break;
+    case WM_MOUSEMOVE:
+        gRenderer.mouseX = ScreenUnitX(lParam);
+        gRenderer.mouseY = ScreenUnitY(lParam);
+        break;
+    default:
+        break;
+    }
+
+    // An open menu takes every other message.
+    if (gMenu.visible)
+        return 0;
+
     switch (message) {
     // The window stays: the loop ends after this pass and the game saves on its way out.
     case WM_CLOSE:
     case WM_DESTROY:
         gRunning = false;
+        return 0;
+    case WM_PAINT:
+    case WM_KEYUP:
+        return 0;
+    case WM_KEYDOWN:
+        RunGameKey(wParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        gGameState.OnMouseMove(WorldX(lParam), WorldY(lParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        gGameState.OnLeftButtonDown(WorldX(lParam), WorldY(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        gGameState.OnLeftButtonUp(WorldX(lParam), WorldY(lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        gGameState.OnRightButtonDown(WorldX(lParam), WorldY(lParam));
+        return 0;
+    case WM_RBUTTONUP:
+        gGameState.OnRightButtonUp();
+        return 0;
+    // Any wheel notch, either way, is a middle click.
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+        gGameState.OnMiddleButton(WorldX(lParam), WorldY(lParam));
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);

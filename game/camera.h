@@ -10,10 +10,17 @@ public:
     Camera();
 
     void SetMode(int newMode) { mode = newMode; }
+    // Free-scroll input, -100 to 100, from the game update in the sandbox and the editor.
+    void SetScrollX(float input) { scrollX = input; }
+    void SetScrollY(float input) { scrollY = input; }
     // The point to follow; the physics step gives the hero's position every frame.
     void SetTarget(float x, float y);
     // Centres the follow window in the current view; at game over.
     void Reset();
+    // Every float back to 0 and the view to the level's start; at level start.
+    void Home();
+    // Once per frame, before drawing: moves the view by the mode.
+    void Update();
 
     float velocityX, velocityY;
     float scrollX, scrollY;
@@ -21,6 +28,10 @@ public:
     float verticalFactor;
     float targetX, targetY;
     int mode;
+
+private:
+    void UpdateFreeScroll(float dt);
+    void UpdateFollow(float dt);
 };
 
 extern Camera gCamera;

@@ -36,6 +36,70 @@ public:
     void OnMouseMove(int x, int y);
     // Gives the hovered block back its tint and forgets it.
     void ClearHover();
+    // Mouse buttons at (x, y) world px, while no menu is open. A press grabs the hovered
+    // block, split off its group (the right button takes the whole group in the sandbox
+    // and the editor); either release welds the grabbed group where it lies and lets go.
+    void OnLeftButtonDown(int x, int y);
+    void OnLeftButtonUp(int x, int y);
+    void OnRightButtonDown(int x, int y);
+    void OnRightButtonUp();
+    // Middle button and wheel: in the sandbox and the editor the hovered block's kind
+    // steps on and the block leaves its group.
+    void OnMiddleButton(int x, int y);
+
+    // The level flow, once per main-loop pass: level clock, cut-scene, game-over pause,
+    // tutorial windows, victory fade, checkpoints and edge scrolling.
+    void Update();
+
+    // Modes and the game's events.
+    // A new game: the cut-scene and tutorial start over; from the sandbox the level is
+    // reloaded first.
+    void StartGame();
+    // Into the sandbox with its own map (once), or only its view and music when on.
+    void StartSandbox();
+    // Starts the current map over: no tutorial windows, the view at home, the music of
+    // the mode, and the cut-scene in the game mode. Ends space mode.
+    void StartLevel();
+    // A menu opens: settles a won level, drops a drag and lowers the game music.
+    void OnMenuOpen();
+    // A menu closes: the music of the current mode.
+    void OnMenuClose();
+    // Key P: weak upward gravity and the toy music, or back.
+    void ToggleSpaceMode();
+    // One of the three weld or split effects, at random.
+    void PlayAttachSound();
+    void PlayDetachSound();
+    // Empties the physics world and loads the named map in its place. When the file
+    // cannot be read the map is left empty: the old one's bodies are already gone.
+    bool ReloadBlocks(const char* name);
+
+    // Block-state files under "../assets/blockstates/".
+    // Writes the block map to the named file, replacing it only once the new one is
+    // complete; false (and a log line) if it could not be written.
+    bool SaveBlocks(const char* name);
+    // Replaces the block map with the named file's, the hero back at checkpoint 0 and no
+    // hover or drag. A file that is missing or malformed is logged and changes nothing.
+    bool LoadBlocks(const char* name);
+
+    // Deletes every structure of the map with its blocks, taking any body still
+    // registered with it; a reload that failed behind Physics::Clear leaves the map so.
+    void ReleaseMap();
+
+    // Block editing.
+    // A new block of a shape (0 rectangle, 1-4 slopes) and length in cells, top left
+    // corner at (x, y), in a random colour, as a structure of its own; refused past the cap.
+    void AddBlock(int type, int n, float x, float y);
+    // The fallback floor when the level file cannot be read.
+    void BuildDefaultMap();
+    // Takes a structure out of the map and the physics world without deleting it;
+    // false when it is not in the map.
+    bool RemoveStructure(Structure* structure);
+    // Gives a structure its body at the angle and appends it to the map.
+    void AddStructure(Structure* structure, float angle);
+    // Delete key: in the sandbox and the editor, deletes the hovered block's whole group.
+    void DeleteHovered();
+    // Space key: in the sandbox and the editor, recolours the hovered block.
+    void CycleColour();
 
     std::list<Structure*> structures;
     bool victory;
@@ -69,6 +133,27 @@ public:
     float stepElapsed;
     float stepDuration;
     int cutSceneStep;
+
+private:
+    // Ends a drag: the grabbed group welds where it lies if asked, and its ghosts turn
+    // back into normal blocks.
+    void EndDrag(bool weld);
+    // Grabs the hovered block, split off its group unless the whole group is wanted.
+    void GrabHovered(bool wholeGroup);
+    // A won level starts over from its file, unless the player is editing a map.
+    void SettleVictory();
+
+    // Level-flow steps.
+    void AdvanceCutScene();
+    void BeginCutSceneStep(int step);
+    void EndCutScene();
+    void AdvanceGameOverPause(float dt);
+    void OpenTutorialWindows(float heroX);
+    void AdvanceCheckpoint(float heroX);
+    void SetEdgeScroll() const;
+
+    // Deletes a structure that is out of the map, with its blocks and their cells.
+    static void DeleteStructure(Structure* structure);
 };
 
 extern GameState gGameState;

@@ -4,6 +4,7 @@
 
 #include "app/log.h"
 #include "app/timer.h"
+#include "game/game_state.h"
 #include "game/particle_system.h"
 #include "main/running.h"
 #include "platform/messages.h"
@@ -56,8 +57,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     gLog.Print(Log::kFile, "Complete Init Physics");
 
     gLog.Print(Log::kFile, "Begin Generate");
-    // GameState::LoadBlocks("GameState.pzl"): true -> Physics::ResetHero,
-    // false -> GameState::BuildDefaultMap.
+    if (gGameState.LoadBlocks("GameState.pzl"))
+        gPhysics.ResetHero();
+    else
+        gGameState.BuildDefaultMap();
     gLog.Print(Log::kFile, "Complete Generate");
 
     gLog.Print(Log::kFile, "Begin Init Menu");
@@ -81,12 +84,14 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         gTimer.Update();
         gPhysics.Step();
         gParticleSystem.Update();
-        // GameState::Update, Menu::Update.
+        gGameState.Update();
+        // Menu::Update.
         PumpMessage();
         gRenderer.Render();
         // SoundManager::Update.
     }
 
-    // GameState::SaveBlocks("gamestate.db").
+    // A failed save has logged itself; the exit goes on.
+    gGameState.SaveBlocks("gamestate.db");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/close_signals.h"
+#include "platform/input_script.h"
 #include "platform/message_translation.h"
 #include "platform/window_handle.h"
 
@@ -40,6 +41,7 @@ void PumpEvents()
         PostCloseRequest();
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
+    FeedInputScript();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         MSG message;

@@ -47,8 +47,12 @@ public:
     void DetachBottom();
     void DetachLeft();
     void DetachRight();
-    // Attaches by the first side test that passes and merges the two structures.
-    void TryAttach(ConnectPoint* cell);
+    // Links the other cell at a side as a saved map has it: an attach from which
+    // a stone cell is not exempt (stone throws no sparks).
+    void RestoreLink(Side side, ConnectPoint* cell);
+    // Attaches by the first side test that passes and merges the two structures;
+    // true if the cells were linked.
+    bool TryAttach(ConnectPoint* cell);
     // The side is linked to a cell of another block.
     bool TopLinksOtherBlock() const;
     bool BottomLinksOtherBlock() const;

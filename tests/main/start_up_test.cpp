@@ -102,8 +102,6 @@ TEST_F(StartUpTest, LogsEveryStepInOrderAndExitsCleanlyOnTermination)
 
 TEST_F(StartUpTest, WritesTheBlockMapOnExit)
 {
-    GTEST_SKIP() << "the exit save needs GameState::SaveBlocks: drop this skip once WinMain calls it";
-
     const fs::path saved = BuildDir() / "assets" / "blockstates" / "gamestate.db";
     fs::remove(saved);
     GameProcess game("SkyMender-1024x768-windowed", bin);

@@ -1,0 +1,196 @@
+// Putting new blocks into the block map and taking groups out of it.
+#include <algorithm>
+#include <iterator>
+
+#include "app/log.h"
+#include "game/game_state.h"
+#include "platform/random.h"
+#include "world/block.h"
+#include "world/block_colours.h"
+#include "world/connect_point.h"
+#include "world/physics.h"
+#include "world/structure.h"
+
+namespace {
+
+// New blocks are refused while more shapes than this are registered.
+constexpr size_t kBlockCap = 650;
+constexpr int kCellWidth = ConnectPoint::kWidth;
+constexpr int kCellHeight = ConnectPoint::kHeight;
+
+// The colours a new block is drawn from, in draw order.
+constexpr uint32_t kNewBlockColours[] = {
+    BlockColour::kGreen, BlockColour::kRed, BlockColour::kWhite, BlockColour::kYellow, BlockColour::kBlue,
+};
+
+// Space recolours a block to the next of these.
+constexpr struct {
+    uint32_t from, to;
+} kColourCycle[] = {
+    {BlockColour::kRed, BlockColour::kGreen},   {BlockColour::kGreen, BlockColour::kWhite},
+    {BlockColour::kWhite, BlockColour::kBlue},  {BlockColour::kBlue, BlockColour::kYellow},
+    {BlockColour::kYellow, BlockColour::kRed},
+};
+
+// An outline x coordinate of a block of n cells.
+enum class OutlineX { kZero, kOneCell, kLength, kLastCell };
+
+struct OutlineVertex {
+    OutlineX x;
+    float y;
+};
+
+struct SideFlags {
+    bool top, bottom, left, right;
+};
+
+// The five block shapes: outline, and the side flags of the first, inner and last cell
+// and of a block of one cell.
+struct BlockShape {
+    OutlineVertex outline[4];
+    SideFlags first, inner, last, single;
+};
+
+constexpr BlockShape kBlockShapes[] = {
+    // 0: rectangle
+    {{{OutlineX::kZero, 0}, {OutlineX::kLength, 0}, {OutlineX::kLength, 36}, {OutlineX::kZero, 36}},
+     {1, 1, 1, 0}, {1, 1, 0, 0}, {1, 1, 0, 1}, {1, 1, 1, 1}},
+    // 1: flat over the first cell, sloping down to the bottom right corner
+    {{{OutlineX::kZero, 0}, {OutlineX::kOneCell, 0}, {OutlineX::kLength, 36}, {OutlineX::kZero, 36}},
+     {1, 1, 1, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}, {1, 1, 1, 0}},
+    // 2: flat under the first cell, sloping up to the top right corner
+    {{{OutlineX::kZero, 0}, {OutlineX::kLength, 0}, {OutlineX::kOneCell, 36}, {OutlineX::kZero, 36}},
+     {1, 1, 1, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 0}},
+    // 3: sloping up from the bottom left corner, flat over the last cell
+    {{{OutlineX::kLastCell, 0}, {OutlineX::kLength, 0}, {OutlineX::kLength, 36}, {OutlineX::kZero, 36}},
+     {0, 1, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 1}, {1, 1, 0, 1}},
+    // 4: sloping down from the top left corner, flat under the last cell
+    {{{OutlineX::kZero, 0}, {OutlineX::kLength, 0}, {OutlineX::kLength, 36}, {OutlineX::kLastCell, 36}},
+     {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {1, 1, 0, 1}},
+};
+
+float OutlineCoordinate(OutlineX x, int cellCount)
+{
+    switch (x) {
+    case OutlineX::kOneCell:
+        return kCellWidth;
+    case OutlineX::kLength:
+        return static_cast<float>(kCellWidth * cellCount);
+    case OutlineX::kLastCell:
+        return static_cast<float>(kCellWidth * (cellCount - 1));
+    case OutlineX::kZero:
+        break;
+    }
+    return 0.0f;
+}
+
+const SideFlags& FlagsOfCell(const BlockShape& shape, int index, int cellCount)
+{
+    if (cellCount == 1)
+        return shape.single;
+    if (index == 0)
+        return shape.first;
+    return index == cellCount - 1 ? shape.last : shape.inner;
+}
+
+void SetFlags(ConnectPoint* cell, const SideFlags& flags)
+{
+    cell->SetSides(flags.left, flags.top, flags.right, flags.bottom);
+}
+
+}  // namespace
+
+void GameState::DeleteStructure(Structure* structure)
+{
+    for (Block* block : structure->blocks)
+        delete block;
+    delete structure;
+}
+
+void GameState::AddBlock(int type, int n, float x, float y)
+{
+    if (gPhysics.blockShapes.size() > kBlockCap) {
+        gLog.Print(Log::kScreen, "Block cap reached. No new blocks allowed.");
+        return;
+    }
+    const uint32_t colour = kNewBlockColours[Rand() % std::size(kNewBlockColours)];
+    if (type < 0 || type >= static_cast<int>(std::size(kBlockShapes))) {
+        gLog.Print(Log::kFile, "ERROR: Unknown Block Type %d", type);
+        return;
+    }
+    // Blocks of no cells cannot be drawn or given a body; no caller asks for one.
+    if (n < 1) {
+        gLog.Print(Log::kFile, "ERROR: Block of %d cells", n);
+        return;
+    }
+    const BlockShape& shape = kBlockShapes[type];
+
+    Structure* structure = new Structure();
+    structures.push_back(structure);
+    Block* block = new Block(structure, colour, x, y, BlockKind::kNormal);
+    for (const OutlineVertex& vertex : shape.outline)
+        block->AddBoundPoint(OutlineCoordinate(vertex.x, n), vertex.y);
+
+    ConnectPoint* previous = new ConnectPoint(block);
+    SetFlags(previous, FlagsOfCell(shape, 0, n));
+    for (int k = 1; k < n; ++k) {
+        ConnectPoint* cell = new ConnectPoint(block);
+        previous->AttachRight(cell);
+        SetFlags(cell, FlagsOfCell(shape, k, n));
+        previous = cell;
+    }
+    structure->CreateBody(0.0f);
+}
+
+void GameState::BuildDefaultMap()
+{
+    // Two rows of four-cell rectangles, bricked half a block apart.
+    constexpr int kBlocksPerRow = 30;
+    constexpr float kBlockLength = 4 * kCellWidth;
+    constexpr float kLowerRowY = 732.0f;
+    constexpr float kUpperRowY = kLowerRowY - kCellHeight;
+    for (int i = 0; i < kBlocksPerRow; ++i) {
+        AddBlock(0, 4, kBlockLength * i, kLowerRowY);
+        AddBlock(0, 4, kBlockLength * i - kBlockLength / 2, kUpperRowY);
+    }
+}
+
+bool GameState::RemoveStructure(Structure* structure)
+{
+    const auto found = std::find(structures.begin(), structures.end(), structure);
+    if (found == structures.end())
+        return false;
+    structure->DestroyBody();
+    structures.erase(found);
+    return true;
+}
+
+void GameState::AddStructure(Structure* structure, float angle)
+{
+    structure->CreateBody(angle);
+    structures.push_back(structure);
+}
+
+void GameState::DeleteHovered()
+{
+    if ((sandbox || editorMode) && dragState == 0 && hovered != nullptr) {
+        Structure* group = hovered->structure;
+        RemoveStructure(group);
+        DeleteStructure(group);
+        hovered = nullptr;
+    }
+}
+
+void GameState::CycleColour()
+{
+    if (!(sandbox || editorMode) || hovered == nullptr)
+        return;
+    if (hovered->kind != BlockKind::kGhost && hovered->kind != BlockKind::kNormal)
+        return;
+    for (const auto& step : kColourCycle) {
+        if (hovered->GetColour() == step.from) {
+            hovered->SetColour(step.to);
+            return;
+        }
+    }
+}

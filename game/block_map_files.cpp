@@ -1,0 +1,172 @@
+// Saving the block map to a block-state file and loading it back.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unordered_map>
+
+#include "app/log.h"
+#include "game/block_state_file.h"
+#include "game/game_state.h"
+#include "platform/paths.h"
+#include "world/block.h"
+#include "world/connect_point.h"
+#include "world/physics.h"
+#include "world/structure.h"
+
+namespace {
+
+std::string BlockStatePath(const char* name)
+{
+    return std::string("../assets/blockstates/") + name;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(HostPath(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    text = contents.str();
+    return !in.bad();
+}
+
+// The map as file tables: structures, blocks and cells numbered in list order.
+BlockStateFile CaptureMap(const std::list<Structure*>& structures)
+{
+    BlockStateFile file;
+    file.structureCount = static_cast<uint32_t>(structures.size());
+    std::unordered_map<const Block*, int> blockIndex;
+    std::unordered_map<const ConnectPoint*, int> cellIndex;
+    std::vector<const ConnectPoint*> cells;
+    int structureIndex = 0;
+    for (const Structure* structure : structures) {
+        for (const Block* block : structure->blocks) {
+            blockIndex[block] = static_cast<int>(file.blocks.size());
+            BlockStateFile::BlockRecord record{structureIndex,
+                                               structure->originX + block->x,
+                                               structure->originY + block->y,
+                                               block->kind,
+                                               block->GetColour(),
+                                               {}};
+            for (const BoundPoint& vertex : block->outline)
+                record.outline.push_back({vertex.x, vertex.y});
+            file.blocks.push_back(record);
+            for (const ConnectPoint* cell : block->cells) {
+                cellIndex[cell] = static_cast<int>(cells.size());
+                cells.push_back(cell);
+            }
+        }
+        ++structureIndex;
+    }
+    const auto indexOf = [&cellIndex](const ConnectPoint* cell) {
+        const auto found = cellIndex.find(cell);
+        return found == cellIndex.end() ? -1 : found->second;
+    };
+    for (const ConnectPoint* cell : cells) {
+        file.cells.push_back({blockIndex[cell->block], cell->x, cell->y, cell->topEnabled, cell->bottomEnabled,
+                              cell->leftEnabled, cell->rightEnabled, indexOf(cell->left), indexOf(cell->right),
+                              indexOf(cell->top), indexOf(cell->bottom)});
+    }
+    return file;
+}
+
+// The file's structures, built and linked, in file order; none has a body yet.
+std::vector<Structure*> BuildStructures(const BlockStateFile& file)
+{
+    std::vector<Structure*> structures;
+    for (uint32_t s = 0; s < file.structureCount; ++s)
+        structures.push_back(new Structure());
+    std::vector<Block*> blocks;
+    for (const BlockStateFile::BlockRecord& record : file.blocks) {
+        Block* block = new Block(structures[record.structure], record.colour, record.x, record.y, record.kind);
+        for (const BlockStateFile::Vertex& vertex : record.outline)
+            block->AddBoundPoint(vertex.x, vertex.y);
+        blocks.push_back(block);
+    }
+    std::vector<ConnectPoint*> cells;
+    for (const BlockStateFile::CellRecord& record : file.cells) {
+        ConnectPoint* cell = new ConnectPoint(blocks[record.block]);
+        cell->SetOffset(record.x, record.y);
+        cell->SetSides(record.leftEnabled, record.topEnabled, record.rightEnabled, record.bottomEnabled);
+        cells.push_back(cell);
+    }
+    // Every stored link comes back, stone cells' too: the stone exemption is for
+    // welding in play, and the file was checked to hold only mutual links.
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const BlockStateFile::CellRecord& record = file.cells[k];
+        const std::pair<ConnectPoint::Side, int> links[] = {
+            {ConnectPoint::kLeft, record.left},
+            {ConnectPoint::kRight, record.right},
+            {ConnectPoint::kTop, record.top},
+            {ConnectPoint::kBottom, record.bottom},
+        };
+        for (const auto& [side, neighbour] : links) {
+            if (neighbour >= 0)
+                cells[k]->RestoreLink(side, cells[neighbour]);
+        }
+    }
+    return structures;
+}
+
+}  // namespace
+
+bool GameState::SaveBlocks(const char* name)
+{
+    const std::string path = BlockStatePath(name);
+    const std::string text = FormatBlockStateFile(CaptureMap(structures));
+    // The old file stays until the new one is complete beside it.
+    const std::string target = HostPath(path);
+    const std::string partial = target + ".part";
+    std::ofstream out(partial, std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out || std::rename(partial.c_str(), target.c_str()) != 0) {
+        std::remove(partial.c_str());
+        gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GameState::LoadBlocks(const char* name)
+{
+    const std::string path = BlockStatePath(name);
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        gLog.Print(Log::kFile, "Could not load gamestate file: %s", path.c_str());
+        return false;
+    }
+    BlockStateFile file;
+    std::string error;
+    if (!ParseBlockStateFile(text, file, error)) {
+        gLog.Print(Log::kFile, "Could not load gamestate file: %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+
+    checkpointIndex = 0;
+    gPhysics.ResetHero();
+    hovered = nullptr;
+    dragState = 0;
+    grabbed = nullptr;
+    ReleaseMap();
+    for (Structure* structure : BuildStructures(file)) {
+        structures.push_back(structure);
+        structure->CreateBody(0.0f);
+    }
+    return true;
+}
+
+void GameState::ReleaseMap()
+{
+    for (Structure* structure : structures) {
+        for (Block* block : structure->blocks) {
+            if (block->shape != nullptr)
+                gPhysics.DeregisterBlock(block);
+        }
+        gPhysics.DeregisterStructure(structure);
+        DeleteStructure(structure);
+    }
+    structures.clear();
+}

@@ -1,0 +1,387 @@
+#include "game/block_state_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+using CellRecord = BlockStateFile::CellRecord;
+
+// Whitespace-separated tokens with the line each one starts on.
+class TokenReader {
+public:
+    explicit TokenReader(std::string_view text) : text(text) {}
+
+    // The next token; false at the end of the text.
+    bool Next(std::string_view& token)
+    {
+        SkipSpace();
+        if (pos == text.size())
+            return false;
+        const size_t start = pos;
+        while (pos < text.size() && !IsSpace(text[pos]))
+            ++pos;
+        token = text.substr(start, pos - start);
+        return true;
+    }
+
+    bool AtEnd()
+    {
+        SkipSpace();
+        return pos == text.size();
+    }
+
+    int Line() const { return line; }
+
+private:
+    static bool IsSpace(char c)
+    {
+        return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
+    }
+
+    void SkipSpace()
+    {
+        for (; pos < text.size() && IsSpace(text[pos]); ++pos) {
+            if (text[pos] == '\n')
+                ++line;
+        }
+    }
+
+    std::string_view text;
+    size_t pos = 0;
+    int line = 1;
+};
+
+// Reads the file's records in order; the first fault stops it with a reason.
+class Parser {
+public:
+    Parser(std::string_view text, std::string& error) : tokens(text), error(error) {}
+
+    bool Read(BlockStateFile& file)
+    {
+        uint32_t blockCount = 0;
+        if (!ReadCount("structure count", file.structureCount) || !ReadCount("block count", blockCount))
+            return false;
+        for (uint32_t b = 0; b < blockCount; ++b) {
+            file.blocks.emplace_back();
+            if (!ReadBlock(b, file.structureCount, file.blocks.back()))
+                return false;
+        }
+        uint32_t cellCount = 0;
+        if (!ReadCount("cell count", cellCount))
+            return false;
+        for (uint32_t c = 0; c < cellCount; ++c) {
+            file.cells.emplace_back();
+            if (!ReadCell(c, blockCount, file.cells.back()))
+                return false;
+        }
+        for (uint32_t c = 0; c < cellCount; ++c) {
+            if (!ReadLinks(c, cellCount, file.cells[c]))
+                return false;
+        }
+        if (!tokens.AtEnd())
+            return Fail("unexpected data after the last link line");
+        return true;
+    }
+
+private:
+    bool ReadBlock(uint32_t index, uint32_t structureCount, BlockStateFile::BlockRecord& block)
+    {
+        if (!ReadIndex("block", index) || !ReadInt("structure index", block.structure))
+            return false;
+        if (block.structure < 0 || static_cast<uint32_t>(block.structure) >= structureCount)
+            return Fail("block " + std::to_string(index) + " names structure " +
+                        std::to_string(block.structure) + " of " + std::to_string(structureCount));
+        if (!ReadCoordinate("block x", block.x) || !ReadCoordinate("block y", block.y) ||
+            !ReadInt("block kind", block.kind))
+            return false;
+        if (block.kind < 0 || block.kind > 3)
+            return Fail("block kind " + std::to_string(block.kind) + " is not 0 to 3");
+        if (!ReadNumber("block colour", block.colour))
+            return false;
+        return ReadOutline(index, block.outline);
+    }
+
+    // Vertex lines "j x y" numbered from 0, ended by "-1".
+    bool ReadOutline(uint32_t blockIndex, std::vector<BlockStateFile::Vertex>& outline)
+    {
+        for (;;) {
+            int j = 0;
+            if (!ReadInt("outline vertex index", j))
+                return false;
+            if (j == -1)
+                break;
+            if (j != static_cast<int>(outline.size()))
+                return Fail("outline vertex index " + std::to_string(j) + " where " +
+                            std::to_string(outline.size()) + " was due");
+            if (outline.size() == BlockStateFile::kMaxOutline)
+                return Fail("outline of block " + std::to_string(blockIndex) + " has more than " +
+                            std::to_string(BlockStateFile::kMaxOutline) + " vertices");
+            BlockStateFile::Vertex vertex{};
+            if (!ReadCoordinate("vertex x", vertex.x) || !ReadCoordinate("vertex y", vertex.y))
+                return false;
+            outline.push_back(vertex);
+        }
+        if (outline.size() < BlockStateFile::kMinOutline)
+            return Fail("outline of block " + std::to_string(blockIndex) + " has " +
+                        std::to_string(outline.size()) + " vertices");
+        return true;
+    }
+
+    bool ReadCell(uint32_t index, uint32_t blockCount, CellRecord& cell)
+    {
+        if (!ReadIndex("cell", index) || !ReadInt("cell's block index", cell.block))
+            return false;
+        if (cell.block < 0 || static_cast<uint32_t>(cell.block) >= blockCount)
+            return Fail("cell " + std::to_string(index) + " names block " + std::to_string(cell.block) +
+                        " of " + std::to_string(blockCount));
+        return ReadOffset("cell x offset", cell.x) && ReadOffset("cell y offset", cell.y) &&
+               ReadBool("top flag", cell.topEnabled) && ReadBool("bottom flag", cell.bottomEnabled) &&
+               ReadBool("left flag", cell.leftEnabled) && ReadBool("right flag", cell.rightEnabled);
+    }
+
+    bool ReadLinks(uint32_t index, uint32_t cellCount, CellRecord& cell)
+    {
+        if (!ReadIndex("link line", index))
+            return false;
+        for (int* link : {&cell.left, &cell.right, &cell.top, &cell.bottom}) {
+            if (!ReadInt("neighbour index", *link))
+                return false;
+            if (*link < -1 || (*link >= 0 && static_cast<uint32_t>(*link) >= cellCount))
+                return Fail("cell " + std::to_string(index) + " links cell " + std::to_string(*link) +
+                            " of " + std::to_string(cellCount));
+        }
+        return true;
+    }
+
+    // Each record starts with its own position in its table.
+    bool ReadIndex(const char* record, uint32_t expected)
+    {
+        uint32_t index = 0;
+        if (!ReadNumber(record, index))
+            return false;
+        if (index != expected)
+            return Fail(std::string(record) + " index " + std::to_string(index) + " where " +
+                        std::to_string(expected) + " was due");
+        return true;
+    }
+
+    bool ReadCount(const char* what, uint32_t& count)
+    {
+        if (!ReadNumber(what, count))
+            return false;
+        if (count > BlockStateFile::kMaxCount)
+            return Fail(std::string(what) + " " + std::to_string(count) + " is above " +
+                        std::to_string(BlockStateFile::kMaxCount));
+        return true;
+    }
+
+    bool ReadCoordinate(const char* what, float& value)
+    {
+        if (!ReadNumber(what, value))
+            return false;
+        if (!std::isfinite(value) || std::fabs(value) > BlockStateFile::kMaxCoordinate)
+            return Fail(std::string(what) + " " + std::string(token) + " is out of range");
+        return true;
+    }
+
+    bool ReadOffset(const char* what, int& value)
+    {
+        if (!ReadInt(what, value))
+            return false;
+        if (std::fabs(static_cast<double>(value)) > BlockStateFile::kMaxCoordinate)
+            return Fail(std::string(what) + " " + std::to_string(value) + " is out of range");
+        return true;
+    }
+
+    bool ReadInt(const char* what, int& value) { return ReadNumber(what, value); }
+
+    bool ReadBool(const char* what, bool& value)
+    {
+        if (!Take(what))
+            return false;
+        if (token != "0" && token != "1")
+            return Fail(std::string(what) + " \"" + std::string(token) + "\" is not 0 or 1");
+        value = token == "1";
+        return true;
+    }
+
+    // The whole token must be the number, in the locale-free form the writer uses.
+    template <typename T>
+    bool ReadNumber(const char* what, T& value)
+    {
+        if (!Take(what))
+            return false;
+        const char* end = token.data() + token.size();
+        const std::from_chars_result result = std::from_chars(token.data(), end, value);
+        if (result.ec == std::errc::result_out_of_range)
+            return Fail(std::string(what) + " " + std::string(token) + " is out of range");
+        if (result.ec != std::errc() || result.ptr != end)
+            return Fail(std::string(what) + " \"" + std::string(token) + "\" is not a number");
+        return true;
+    }
+
+    bool Take(const char* what)
+    {
+        if (tokens.Next(token))
+            return true;
+        return Fail(std::string("file ends where the ") + what + " was due");
+    }
+
+    bool Fail(const std::string& reason)
+    {
+        error = "line " + std::to_string(tokens.Line()) + ": " + reason;
+        return false;
+    }
+
+    TokenReader tokens;
+    std::string_view token;
+    std::string& error;
+};
+
+bool CheckOutline(const std::vector<BlockStateFile::Vertex>& outline, std::string& why)
+{
+    for (size_t i = 0; i < outline.size(); ++i) {
+        for (size_t j = i + 1; j < outline.size(); ++j) {
+            const double dx = outline[i].x - outline[j].x;
+            const double dy = outline[i].y - outline[j].y;
+            if (std::hypot(dx, dy) < BlockStateFile::kMinVertexSpacing) {
+                why = "vertices " + std::to_string(i) + " and " + std::to_string(j) + " coincide";
+                return false;
+            }
+        }
+    }
+    double twiceArea = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const BlockStateFile::Vertex& a = outline[i];
+        const BlockStateFile::Vertex& b = outline[(i + 1) % outline.size()];
+        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    if (std::fabs(twiceArea) / 2 < BlockStateFile::kMinOutlineArea) {
+        why = "encloses no area";
+        return false;
+    }
+    return true;
+}
+
+// Each side's link field and the field that must point back from the neighbour.
+struct LinkSide {
+    const char* name;
+    int CellRecord::*link;
+    int CellRecord::*back;
+};
+constexpr LinkSide kLinkSides[] = {
+    {"left", &CellRecord::left, &CellRecord::right},
+    {"right", &CellRecord::right, &CellRecord::left},
+    {"top", &CellRecord::top, &CellRecord::bottom},
+    {"bottom", &CellRecord::bottom, &CellRecord::top},
+};
+
+// Links must be mutual and stay inside one structure, as play leaves them.
+bool CheckLinks(const BlockStateFile& file, std::string& error)
+{
+    for (size_t k = 0; k < file.cells.size(); ++k) {
+        const CellRecord& cell = file.cells[k];
+        for (const LinkSide& side : kLinkSides) {
+            const int m = cell.*side.link;
+            if (m < 0)
+                continue;
+            const std::string link = "cell " + std::to_string(k) + "'s " + side.name + " link to cell " +
+                                     std::to_string(m);
+            if (static_cast<size_t>(m) == k) {
+                error = link + " links the cell to itself";
+                return false;
+            }
+            const CellRecord& neighbour = file.cells[m];
+            if (neighbour.*side.back != static_cast<int>(k)) {
+                error = link + " is not linked back";
+                return false;
+            }
+            if (file.blocks[cell.block].structure != file.blocks[neighbour.block].structure) {
+                error = link + " joins two structures";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseBlockStateFile(std::string_view text, BlockStateFile& file, std::string& error)
+{
+    file = BlockStateFile();
+    if (!Parser(text, error).Read(file))
+        return false;
+    for (size_t b = 0; b < file.blocks.size(); ++b) {
+        std::string why;
+        if (!CheckOutline(file.blocks[b].outline, why)) {
+            error = "outline of block " + std::to_string(b) + " " + why;
+            return false;
+        }
+    }
+    return CheckLinks(file, error);
+}
+
+namespace {
+
+// The writer's number forms: plain decimals, floats in the stream's default form.
+class Writer {
+public:
+    Writer() { out.imbue(std::locale::classic()); }
+
+    template <typename T>
+    Writer& operator<<(const T& value)
+    {
+        out << value;
+        return *this;
+    }
+    Writer& Bool(bool value)
+    {
+        out << (value ? '1' : '0');
+        return *this;
+    }
+    std::string Text() const { return out.str(); }
+
+private:
+    std::ostringstream out;
+};
+
+}  // namespace
+
+std::string FormatBlockStateFloat(float value)
+{
+    Writer writer;
+    writer << value;
+    return writer.Text();
+}
+
+std::string FormatBlockStateFile(const BlockStateFile& file)
+{
+    Writer w;
+    w << file.structureCount << '\n' << file.blocks.size() << '\n';
+    for (size_t b = 0; b < file.blocks.size(); ++b) {
+        const BlockStateFile::BlockRecord& block = file.blocks[b];
+        w << b << ' ' << block.structure << ' ' << block.x << ' ' << block.y << ' ' << block.kind << ' '
+          << block.colour << " \n";
+        for (size_t j = 0; j < block.outline.size(); ++j)
+            w << j << ' ' << block.outline[j].x << ' ' << block.outline[j].y << '\n';
+        w << "-1\n";
+    }
+    w << file.cells.size() << '\n';
+    for (size_t c = 0; c < file.cells.size(); ++c) {
+        const CellRecord& cell = file.cells[c];
+        w << c << ' ' << cell.block << ' ' << cell.x << ' ' << cell.y << ' ';
+        w.Bool(cell.topEnabled) << ' ';
+        w.Bool(cell.bottomEnabled) << ' ';
+        w.Bool(cell.leftEnabled) << ' ';
+        w.Bool(cell.rightEnabled) << '\n';
+    }
+    for (size_t c = 0; c < file.cells.size(); ++c) {
+        const CellRecord& cell = file.cells[c];
+        w << c << ' ' << cell.left << ' ' << cell.right << ' ' << cell.top << ' ' << cell.bottom << '\n';
+    }
+    return w.Text();
+}

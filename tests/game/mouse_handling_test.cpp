@@ -1,0 +1,279 @@
+#include <algorithm>
+
+#include "tests/support/gameplay_fixture.h"
+
+using testplay::GameplayTest;
+
+namespace {
+
+enum class Mode { kGame, kSandbox, kEditor };
+enum class Button { kLeft, kRight };
+
+void SetMode(Mode mode)
+{
+    gGameState.sandbox = mode == Mode::kSandbox;
+    gGameState.editorMode = mode == Mode::kEditor;
+}
+
+int CountKind(const Structure* structure, int kind)
+{
+    return static_cast<int>(std::count_if(structure->blocks.begin(), structure->blocks.end(),
+                                          [kind](const Block* block) { return block->kind == kind; }));
+}
+
+class MouseHandlingTest : public GameplayTest {
+protected:
+    // A welded row A-B-C whose right end is stone, and a block L on its own.
+    void SetUp() override
+    {
+        GameplayTest::SetUp();
+        row = WeldedRow(300.0f, 400.0f, 3);
+        row[2]->SetKind(BlockKind::kStone, true);
+        alone = NewBlock(600.0f, 400.0f);
+    }
+
+    static void Press(Button button, int x, int y)
+    {
+        if (button == Button::kLeft)
+            gGameState.OnLeftButtonDown(x, y);
+        else
+            gGameState.OnRightButtonDown(x, y);
+    }
+    static void Release(Button button)
+    {
+        if (button == Button::kLeft)
+            gGameState.OnLeftButtonUp(0, 0);
+        else
+            gGameState.OnRightButtonUp();
+    }
+
+    std::vector<Block*> row;
+    Block* alone = nullptr;
+};
+
+TEST_F(MouseHandlingTest, PressGrabsByModeButtonAndHover)
+{
+    enum Target { kNothing, kMiddle, kStoneEnd, kAlone };
+    const struct {
+        Mode mode;
+        Button button;
+        Target target;
+        int dragState;
+        int grabbedBlocks;   // blocks in the grabbed structure
+        int grabbedGhosts;   // of them turned ghost
+        int detachSounds;
+        size_t structures;   // in the map afterwards
+    } cases[] = {
+        {Mode::kGame, Button::kLeft, kMiddle, 1, 1, 1, 1, 4},
+        {Mode::kGame, Button::kRight, kMiddle, 1, 1, 1, 1, 4},
+        {Mode::kGame, Button::kLeft, kAlone, 1, 1, 1, 0, 2},
+        {Mode::kGame, Button::kLeft, kStoneEnd, 0, 0, 0, 0, 2},
+        {Mode::kGame, Button::kRight, kNothing, 0, 0, 0, 0, 2},
+        {Mode::kSandbox, Button::kLeft, kMiddle, 1, 1, 1, 1, 4},
+        {Mode::kSandbox, Button::kRight, kMiddle, 1, 3, 2, 0, 2},
+        {Mode::kSandbox, Button::kRight, kStoneEnd, 1, 3, 2, 0, 2},
+        {Mode::kEditor, Button::kLeft, kMiddle, 1, 1, 1, 1, 4},
+        {Mode::kEditor, Button::kRight, kMiddle, 1, 3, 2, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        TearDown();
+        SetUp();
+        SetMode(c.mode);
+        const Block* targets[] = {nullptr, row[1], row[2], alone};
+        const Block* target = targets[c.target];
+        if (target)
+            HoverOver(target);
+        gGameState.cutSceneRunning = true;
+        Press(c.button, 1, 1);
+
+        EXPECT_FALSE(gGameState.cutSceneRunning);
+        EXPECT_EQ(gGameState.dragState, c.dragState);
+        EXPECT_EQ(gGameState.structures.size(), c.structures);
+        EXPECT_EQ(RestartsOf(testplay::kDetach0, 3), c.detachSounds);
+        if (c.dragState == 0) {
+            EXPECT_EQ(gGameState.grabbed, nullptr);
+            continue;
+        }
+        ASSERT_NE(gGameState.grabbed, nullptr);
+        EXPECT_EQ(gGameState.grabbed, target->structure);
+        EXPECT_EQ(gGameState.grabbed->blocks.size(), static_cast<size_t>(c.grabbedBlocks));
+        EXPECT_EQ(CountKind(gGameState.grabbed, BlockKind::kGhost), c.grabbedGhosts);
+        EXPECT_TRUE(target->hovered);
+    }
+}
+
+TEST_F(MouseHandlingTest, EitherReleaseEndsEitherDragWeldingWhereItLies)
+{
+    const struct {
+        Button press, release;
+        bool nextToRow;  // the middle block, still beside the row's first block
+        int attachSounds;
+    } cases[] = {
+        {Button::kLeft, Button::kLeft, true, 1},   {Button::kLeft, Button::kRight, true, 1},
+        {Button::kRight, Button::kLeft, true, 1},  {Button::kRight, Button::kRight, true, 1},
+        {Button::kLeft, Button::kLeft, false, 0},  {Button::kRight, Button::kRight, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        TearDown();
+        SetUp();
+        Block* block = c.nextToRow ? row[1] : alone;
+        HoverOver(block);
+        Press(c.press, 0, 0);
+        ASSERT_EQ(gGameState.dragState, 1);
+        Release(c.release);
+
+        EXPECT_EQ(gGameState.dragState, 0);
+        EXPECT_EQ(gGameState.grabbed, nullptr);
+        EXPECT_EQ(block->kind, BlockKind::kNormal);
+        EXPECT_EQ(RestartsOf(testplay::kAttach0, 3), c.attachSounds);
+        // Welded back to its normal neighbour; the stone end never welds.
+        EXPECT_EQ(block->structure == row[0]->structure, c.nextToRow);
+        EXPECT_NE(block->structure, row[2]->structure);
+    }
+}
+
+TEST_F(MouseHandlingTest, DraggedBlockFollowsTheCursorAndWeldsWhereItIsDropped)
+{
+    // L at (600, 400) is carried 70 px right, against M's left side.
+    Block* resting = NewBlock(700.0f, 400.0f);
+    gGameState.anchorAll = true;
+    HoverOver(alone);
+    gGameState.OnLeftButtonDown(615, 418);
+    gRenderer.mouseX = 685;
+    gRenderer.mouseY = 418;
+    StepFrames(120);
+    EXPECT_NEAR(alone->GetWorldX(), 670.0f, 10.0f);
+    EXPECT_NEAR(alone->GetWorldY(), 400.0f, 10.0f);
+
+    gGameState.OnLeftButtonUp(685, 418);
+    EXPECT_EQ(alone->structure, resting->structure);
+    EXPECT_FLOAT_EQ(alone->GetWorldX() + 30.0f, resting->GetWorldX());
+    EXPECT_FLOAT_EQ(alone->GetWorldY(), resting->GetWorldY());
+    EXPECT_EQ(RestartsOf(testplay::kAttach0, 3), 1);
+    EXPECT_EQ(alone->kind, BlockKind::kNormal);
+}
+
+TEST_F(MouseHandlingTest, DuringADragPressesDoNothingAndAMoveDropsTheHighlight)
+{
+    HoverOver(row[1]);
+    gGameState.OnLeftButtonDown(0, 0);
+    Structure* grabbed = gGameState.grabbed;
+    const size_t structures = gGameState.structures.size();
+
+    gGameState.cutSceneRunning = true;
+    gGameState.OnRightButtonDown(0, 0);
+    gGameState.OnLeftButtonDown(0, 0);
+    EXPECT_FALSE(gGameState.cutSceneRunning);
+    EXPECT_EQ(gGameState.grabbed, grabbed);
+    EXPECT_EQ(gGameState.structures.size(), structures);
+    EXPECT_EQ(RestartsOf(testplay::kDetach0, 3), 1);
+
+    HoverOver(row[0]);
+    EXPECT_EQ(gGameState.hovered, nullptr);
+    EXPECT_FALSE(row[1]->hovered);
+    EXPECT_FALSE(row[0]->hovered);
+    EXPECT_EQ(row[1]->tint, 0.5f);
+}
+
+TEST_F(MouseHandlingTest, StoneAndGoalAreHoveredOnlyInTheSandboxAndEditor)
+{
+    const struct {
+        Mode mode;
+        int kind;
+        bool hovered;
+    } cases[] = {
+        {Mode::kGame, BlockKind::kStone, false},   {Mode::kGame, BlockKind::kGoal, false},
+        {Mode::kGame, BlockKind::kGhost, true},    {Mode::kGame, BlockKind::kNormal, true},
+        {Mode::kSandbox, BlockKind::kStone, true}, {Mode::kSandbox, BlockKind::kGoal, true},
+        {Mode::kEditor, BlockKind::kStone, true},  {Mode::kEditor, BlockKind::kGoal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        gGameState.ClearHover();
+        SetMode(c.mode);
+        alone->SetKind(c.kind, true);
+        HoverOver(alone);
+        EXPECT_EQ(gGameState.hovered == alone, c.hovered);
+        EXPECT_EQ(alone->tint, c.hovered ? 1.5f : alone->kind == BlockKind::kGhost ? 0.5f : 1.0f);
+    }
+}
+
+TEST_F(MouseHandlingTest, WheelStepsTheKindAndTakesTheBlockOutOfItsGroup)
+{
+    using namespace BlockKind;
+    const struct {
+        Mode mode;
+        int start;
+        int kinds[4];  // after each of four turns
+    } cases[] = {
+        {Mode::kSandbox, kNormal, {kStone, kGhost, kNormal, kStone}},
+        {Mode::kSandbox, kGoal, {kStone, kGhost, kNormal, kStone}},
+        {Mode::kEditor, kNormal, {kGoal, kStone, kGhost, kNormal}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        TearDown();
+        SetUp();
+        SetMode(c.mode);
+        Block* block = row[0];
+        block->SetKind(c.start, true);
+        HoverOver(block);
+        ASSERT_EQ(gGameState.hovered, block);
+        for (int kind : c.kinds) {
+            gGameState.OnMiddleButton(0, 0);
+            EXPECT_EQ(block->kind, kind);
+            EXPECT_EQ(block->tint, kind == kGhost ? 0.5f : 1.0f);
+        }
+        EXPECT_EQ(block->structure->blocks.size(), 1u);
+        EXPECT_EQ(row[1]->structure, row[2]->structure);
+        EXPECT_EQ(RestartsOf(testplay::kDetach0, 3), 0);
+    }
+}
+
+TEST_F(MouseHandlingTest, WheelInTheGameModeOnlyRebuildsTheBody)
+{
+    HoverOver(row[0]);
+    gGameState.OnMiddleButton(0, 0);
+    EXPECT_EQ(row[0]->kind, BlockKind::kNormal);
+    EXPECT_EQ(row[0]->structure->blocks.size(), 3u);
+    EXPECT_NE(row[0]->structure->body, nullptr);
+}
+
+TEST_F(MouseHandlingTest, MiddleButtonDuringADragDoesNothing)
+{
+    gGameState.sandbox = true;
+    HoverOver(row[1]);
+    gGameState.OnRightButtonDown(0, 0);
+    Structure* grabbed = gGameState.grabbed;
+    b2Body* body = grabbed->body;
+    gGameState.OnMiddleButton(0, 0);
+    EXPECT_EQ(grabbed->body, body);
+    EXPECT_EQ(grabbed->blocks.size(), 3u);
+    EXPECT_EQ(row[1]->kind, BlockKind::kGhost);
+    EXPECT_EQ(gGameState.grabbed, grabbed);
+}
+
+TEST_F(MouseHandlingTest, EditorClicksShowTheirPositionOnScreen)
+{
+    gGameState.editorMode = true;
+    gGameState.selectedLayer = 3;
+    gGameState.OnLeftButtonDown(12, 34);
+    EXPECT_EQ(ScreenCount("X:12, Y:34"), 1);
+    ASSERT_EQ(gLog.screenLines.size(), 2u);
+    EXPECT_EQ(gLog.screenLines.front().text.substr(gLog.screenLines.front().text.find(' ') + 1), "3");
+    gGameState.OnLeftButtonUp(56, 78);
+    gGameState.OnRightButtonDown(90, 12);
+    gGameState.OnMiddleButton(34, 56);
+    for (const char* line : {"X:56, Y:78", "X:90, Y:12", "X:34, Y:56"})
+        EXPECT_EQ(ScreenCount(line), 1) << line;
+
+    gLog.screenLines.clear();
+    gGameState.editorMode = false;
+    gGameState.OnLeftButtonDown(12, 34);
+    gGameState.OnMiddleButton(34, 56);
+    EXPECT_TRUE(gLog.screenLines.empty());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <cmath>
+
+#include "tests/support/block_helpers.h"
+
+using namespace blocktest;
+using testworld::WorldTest;
+
+namespace {
+
+class WeldingTest : public WorldTest {};
+
+void ExpectUprightAtOrigin(const Structure* structure)
+{
+    EXPECT_EQ(structure->body->GetAngle(), 0.0f);
+    EXPECT_NEAR(structure->originX, structure->body->GetPosition().x * 100.0f, 1e-3);
+    EXPECT_NEAR(structure->originY, structure->body->GetPosition().y * 100.0f, 1e-3);
+}
+
+TEST_F(WeldingTest, NothingInReachWeldsNothing)
+{
+    AddCellBlock(100, 100);
+    Block* dropped = AddCellBlock(300, 300, 1, BlockColour::kRed, BlockKind::kNormal);
+    dropped->structure->body->SetTransform(dropped->structure->body->GetPosition(), 0.3f);
+
+    EXPECT_FALSE(dropped->structure->WeldNearest());
+    EXPECT_EQ(gGameState.structures.size(), 2u);
+    EXPECT_TRUE(gParticleSystem.particles.empty());
+    EXPECT_EQ(dropped->structure->body->GetAngle(), 0.3f);
+}
+
+TEST_F(WeldingTest, DroppedBlockSnapsUnderTheRestingOneAndTakesItsGroup)
+{
+    Block* resting = AddCellBlock(100, 100);
+    // Top midpoint 10 px below and 4 px right of the resting block's bottom midpoint.
+    Block* dropped = AddCellBlock(104, 146);
+    Structure* grabbed = dropped->structure;
+
+    EXPECT_TRUE(grabbed->WeldNearest());
+    ASSERT_EQ(gGameState.structures.size(), 1u);
+    EXPECT_EQ(gGameState.structures.front(), grabbed);
+    EXPECT_EQ(resting->structure, grabbed);
+    EXPECT_EQ(dropped->cells[0]->top, resting->cells[0]);
+    EXPECT_EQ(resting->cells[0]->bottom, dropped->cells[0]);
+    EXPECT_NEAR(BodyPoint(dropped).x, 100.0f, 1e-3);
+    EXPECT_NEAR(BodyPoint(dropped).y, 136.0f, 1e-3);
+    EXPECT_NEAR(BodyPoint(resting).x, 100.0f, 1e-3);
+    EXPECT_NEAR(BodyPoint(resting).y, 100.0f, 1e-3);
+    ExpectPoints(SparkMeetingPoints(), SeamPoints({100, 136}, {10.0f / 3.0f, 0}));
+    ExpectUprightAtOrigin(grabbed);
+}
+
+TEST_F(WeldingTest, TiltedDropComesBackUpright)
+{
+    AddCellBlock(100, 100);
+    Block* dropped = AddCellBlock(100, 140);
+    Structure* grabbed = dropped->structure;
+    grabbed->body->SetTransform(grabbed->body->GetPosition(), 0.2f);
+
+    EXPECT_TRUE(grabbed->WeldNearest());
+    ExpectUprightAtOrigin(grabbed);
+}
+
+TEST_F(WeldingTest, EqualDistancesWeldTheEarlierCandidateFirst)
+{
+    // Above the dropped block 4 px off, and left of it 4 px off: which one comes first
+    // in the map decides which seam sparks first.
+    const b2Vec2 above(100, 100), left(66, 140);
+    const b2Vec2 aboveSeam(100, 136), leftSeam(96, 140);
+    for (const bool aboveFirst : {true, false}) {
+        gGameState.ReleaseMap();
+        ClearParticles();
+        const b2Vec2 first = aboveFirst ? above : left;
+        const b2Vec2 second = aboveFirst ? left : above;
+        AddCellBlock(first.x, first.y);
+        AddCellBlock(second.x, second.y);
+        Block* dropped = AddCellBlock(100, 140);
+
+        EXPECT_TRUE(dropped->structure->WeldNearest());
+        EXPECT_EQ(gGameState.structures.size(), 1u);
+        std::vector<b2Vec2> sparks = SparkMeetingPoints();
+        ASSERT_EQ(sparks.size(), 40u);
+        sparks.resize(20);
+        const b2Vec2 seam = aboveFirst ? aboveSeam : leftSeam;
+        const b2Vec2 step = aboveFirst ? b2Vec2(10.0f / 3.0f, 0) : b2Vec2(0, 4);
+        ExpectPoints(sparks, SeamPoints(seam, step));
+    }
+}
+
+TEST_F(WeldingTest, EveryPairBroughtIntoLineLinksInTheSamePass)
+{
+    Block* resting = AddCellBlock(100, 100, 2);
+    Block* dropped = AddCellBlock(103, 140, 2);
+
+    EXPECT_TRUE(dropped->structure->WeldNearest());
+    EXPECT_EQ(gGameState.structures.size(), 1u);
+    EXPECT_EQ(dropped->cells[0]->top, resting->cells[0]);
+    EXPECT_EQ(dropped->cells[1]->top, resting->cells[1]);
+    EXPECT_EQ(gParticleSystem.particles.size(), 40u);
+    EXPECT_NEAR(BodyPoint(dropped).x, 100.0f, 1e-3);
+    EXPECT_NEAR(BodyPoint(dropped).y, 136.0f, 1e-3);
+}
+
+TEST_F(WeldingTest, GrownGroupReachesFurtherGroupsInLaterPasses)
+{
+    Block* first = AddCellBlock(0, 0, 2);
+    Block* further = AddCellBlock(64, 0);    // 4 px right of the first group, not welded to it
+    Block* dropped = AddCellBlock(2, 40, 2);
+
+    EXPECT_TRUE(dropped->structure->WeldNearest());
+    ASSERT_EQ(gGameState.structures.size(), 1u);
+    EXPECT_EQ(first->structure, dropped->structure);
+    EXPECT_EQ(further->structure, dropped->structure);
+    EXPECT_EQ(first->cells[1]->right, further->cells[0]);
+    EXPECT_EQ(dropped->cells[0]->top, first->cells[0]);
+    EXPECT_EQ(dropped->cells[1]->top, first->cells[1]);
+}
+
+TEST_F(WeldingTest, OnlyRestingNormalBlocksTakeAWeld)
+{
+    const struct {
+        const char* name;
+        uint32_t colour;
+        int kind;
+        bool welds;
+    } cases[] = {
+        {"stone", BlockColour::kStone, BlockKind::kStone, false},
+        {"goal", BlockColour::kGreen, BlockKind::kGoal, false},
+        {"ghost", BlockColour::kGreen, BlockKind::kGhost, false},
+        {"blue", BlockColour::kBlue, BlockKind::kNormal, true},
+        {"red", BlockColour::kRed, BlockKind::kNormal, true},
+    };
+    for (const auto& c : cases) {
+        gGameState.ReleaseMap();
+        AddCellBlock(100, 100, 1, c.colour, c.kind);
+        Block* dropped = AddCellBlock(100, 140, 1, BlockColour::kGreen, BlockKind::kGhost);
+        EXPECT_EQ(dropped->structure->WeldNearest(), c.welds) << c.name;
+        EXPECT_EQ(gGameState.structures.size(), c.welds ? 1u : 2u) << c.name;
+    }
+}
+
+TEST_F(WeldingTest, DroppedStoneOrGoalWeldsNothing)
+{
+    for (const int kind : {BlockKind::kStone, BlockKind::kGoal}) {
+        gGameState.ReleaseMap();
+        AddCellBlock(100, 100);
+        Block* dropped = AddCellBlock(100, 140, 1, BlockColour::kGreen, kind);
+        EXPECT_FALSE(dropped->structure->WeldNearest()) << kind;
+    }
+}
+
+// Welding and its side test must agree on every pair, or a candidate that never links
+// would be found again forever.
+TEST_F(WeldingTest, AgreesWithTheSideTestAtTheSnapDistance)
+{
+    const struct {
+        float dx, dy;
+    } offsets[] = {
+        {0, 15}, {0, std::nextafter(15.0f, 0.0f)}, {9, 12}, {9, std::nextafter(12.0f, 0.0f)},
+        {12, 9}, {std::nextafter(12.0f, 0.0f), 9}, {0.1f, 14.9999f}, {10.6066f, 10.6066f},
+    };
+    for (const auto& o : offsets) {
+        gGameState.ReleaseMap();
+        Block* resting = AddCellBlock(100, 100);
+        Block* dropped = AddCellBlock(100 + o.dx, 136 + o.dy);
+        const bool snaps = resting->cells[0]->CanAttachBottom(dropped->cells[0]);
+        EXPECT_EQ(dropped->structure->WeldNearest(), snaps) << o.dx << ", " << o.dy;
+        EXPECT_EQ(gGameState.structures.size(), snaps ? 1u : 2u) << o.dx << ", " << o.dy;
+    }
+}
+
+TEST_F(WeldingTest, MergeHandsBlocksOverKeepingTheirPlaces)
+{
+    Block* leaving = AddCellBlock(40, 60);
+    Block* staying = AddCellBlock(200, 10);
+    Structure* receiver = staying->structure;
+    leaving->structure->MergeInto(receiver);
+
+    EXPECT_EQ(gGameState.structures.size(), 1u);
+    EXPECT_EQ(leaving->structure, receiver);
+    EXPECT_EQ(receiver->blocks.size(), 2u);
+    EXPECT_NE(leaving->shape, nullptr);
+    EXPECT_EQ(leaving->GetWorldX(), 40.0f);
+    EXPECT_EQ(leaving->GetWorldY(), 60.0f);
+    EXPECT_EQ(receiver->originX, 200.0f);
+}
+
+TEST_F(WeldingTest, RebuildPutsTheOriginOnTheCentreOfMassAndKeepsEverythingInPlace)
+{
+    const std::vector<Block*> row = AddRow(3, 100, 100, 0.4f);
+    Structure* structure = row[0]->structure;
+    std::vector<b2Vec2> before;
+    for (const Block* block : row)
+        before.push_back(BodyPoint(block));
+
+    structure->RebuildBody();
+    EXPECT_EQ(structure->body->GetAngle(), 0.4f);
+    EXPECT_NEAR(structure->body->GetLocalCenter().x, 0.0f, 1e-5);
+    EXPECT_NEAR(structure->body->GetLocalCenter().y, 0.0f, 1e-5);
+    for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_NEAR(BodyPoint(row[i]).x, before[i].x, 1e-2) << i;
+        EXPECT_NEAR(BodyPoint(row[i]).y, before[i].y, 1e-2) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// libFuzzer target: any bytes as a block-state file, through the game's own loader on a
+// real Box2D world, then what a player can do to a loaded map: split, weld, save, reload.
+// Build with clang: cmake -S . -B build-fuzz -DSKYMENDER_FUZZ=ON (CC=clang CXX=clang++).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game/game_state.h"
+#include "game/particle_system.h"
+#include "tools/fuzz/block_map_play.h"
+#include "world/physics.h"
+
+namespace {
+
+void WriteMap(const char* name, const uint8_t* data, size_t size)
+{
+    std::ofstream out(std::string("../assets/blockstates/") + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char pattern[] = "/tmp/skymender-fuzz-XXXXXX";
+    const std::filesystem::path root = mkdtemp(pattern);
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "assets" / "blockstates");
+    std::filesystem::current_path(root / "bin");
+    gPhysics.Init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    WriteMap("fuzz.pzl", data, size);
+    if (gGameState.LoadBlocks("fuzz.pzl")) {
+        blockfuzz::PlayWithMap();
+        if (!blockfuzz::SavesAndReadsBack())
+            std::abort();
+    }
+    gGameState.ReleaseMap();
+    for (ParticleSystem::Particle* particle : gParticleSystem.particles)
+        delete particle;
+    gParticleSystem.particles.clear();
+    return 0;
+}
