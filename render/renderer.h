@@ -95,8 +95,6 @@ public:
 
     // Width of the screen-unit space and of the world view: int(aspect x 768).
     int ViewWidth() const { return static_cast<int>(aspect * 768.0f); }
-    // Tab: the G-buffer view steps through its three modes.
-    void CycleBufferView() { bufferViewMode = (bufferViewMode + 1) % 3; }
 
     // Start-up pieces, in Init's order.
     bool CreateFonts();
