@@ -106,6 +106,7 @@ public:
     // The frame's passes.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
+    bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
     void DrawEditorText();

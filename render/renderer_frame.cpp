@@ -1,8 +1,11 @@
 // One whole frame, in the design's order. Steps whose subsystems are still to come are
 // named where they join.
 #include "app/timer.h"
+#include "game/camera.h"
 #include "game/game_state.h"
+#include "menu/menu.h"
 #include "platform/gfx/effect.h"
+#include "render/quad_batch.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -10,7 +13,7 @@
 
 void Renderer::Render()
 {
-    // The camera's per-frame update (Camera::Update) joins here, first.
+    gCamera.Update();
 
     // World transforms: one orthographic view that follows the camera, y down.
     D3DXMATRIX projection;
@@ -43,7 +46,8 @@ void Renderer::Render()
     device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_ANISOTROPIC);
 
-    // The tutorial windows join here, with the menu.
+    if (!DrawTutorialWindows())
+        return;
     DrawBlocks();
     if (!DrawSketchLines() || !DrawHero())
         return;
@@ -74,4 +78,42 @@ void Renderer::DrawEditorText()
     DrawText(10, 10, "FPS:%.2f", static_cast<double>(gTimer.fps));
     DrawText(10, 32, "Blocks:%i", static_cast<int>(gPhysics.blockShapes.size()));
     DrawText(10, 50, "Layer:%d", gGameState.selectedLayer);
+}
+
+bool Renderer::DrawTutorialWindows()
+{
+    if (gMenu.visible || gGameState.victory)
+        return true;
+    // Windows with a picture are one quad each; the others are panels cut from row 1 of
+    // the block texture, batched.
+    QuadBatch panels(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
+    bool panelsStarted = false;
+    const float cornerV[4] = {0, 0, 1, 1};
+    for (const Menu::TutorialWindow& window : gMenu.windows) {
+        const float x = static_cast<float>(window.x), y = static_cast<float>(window.y);
+        const float w = static_cast<float>(window.w), h = static_cast<float>(window.h);
+        if (static_cast<unsigned>(window.icon) < tutorialWindowTextures.size()) {
+            DrawQuad(x, y, window.alpha, tutorialWindowTextures[window.icon], w, h, nullptr);
+            continue;
+        }
+        if (!panelsStarted) {
+            device->SetTexture(0, BlockAlbedoTex);
+            if (!panels.Begin())
+                return false;
+            panelsStarted = true;
+        }
+        // The window's border and text (Menu::TutorialWindow::Draw) join here, with the menu.
+        const float cornerX[4] = {x, x + w, x + w, x};
+        const float cornerY[4] = {y, y, y + h, y + h};
+        const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;
+        QuadVertex* vertices = panels.Quad();
+        for (int j = 0; j < 4; ++j)
+            vertices[j] = {{cornerX[j], cornerY[j], 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerX[j] / 240.0f,
+                           (1.0f + cornerV[j]) / 8.0f, colour};
+        if (!panels.EndQuad())
+            return false;
+    }
+    if (panelsStarted)
+        panels.End();
+    return true;
 }

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
+#include "platform/random.h"
 #include "renderer_fixture.h"
 #include "tests/support/world_fixture.h"
 #include "world/block_colours.h"
@@ -97,9 +99,47 @@ TEST_F(FrameTest, BlocksShowTheirColoursWherePlacedAndPipWhereThePhysicsHasHim)
     EXPECT_FALSE(ShowsPip(moved, 650, 630));
 }
 
+TEST_F(FrameTest, TheDefaultMapShowsItsFiveColoursWhereItsBlocksLie)
+{
+    SeedRand(1);
+    gGameState.BuildDefaultMap();
+    const Image frame = Frame();
+    std::set<uint32_t> colours;
+    for (Structure* structure : gGameState.structures)
+        for (Block* block : structure->blocks) {
+            // The centre of each four-cell block that lies wholly in the view.
+            const int x = static_cast<int>(block->GetBodyX()) + 60;
+            const int y = static_cast<int>(block->GetBodyY()) + 18;
+            if (x < 60 || x >= 1024 - 60)
+                continue;
+            EXPECT_TRUE(ShowsColour(frame, x, y, block->GetColour()));
+            colours.insert(block->GetColour());
+        }
+    EXPECT_EQ(colours.size(), 5u);
+}
+
+TEST_F(FrameTest, TutorialWindowsShowTheirPictureUnlessAMenuOrVictoryHidesThem)
+{
+    gMenu.windows.push_back({300, 200, 256, 256, 0, 0.7f, 0.0f, "You can't control Pip"});
+    // The picture's cream paper at the window's middle, faded to 0.7 over the sky.
+    const auto paper = [](const Image& image) {
+        const uint8_t* p = image.Pixel(428, 250);
+        return p[0] > 200 && p[1] > 200 && p[2] > 180 && p[0] >= p[2];
+    };
+    EXPECT_TRUE(paper(Frame()));
+    gMenu.visible = true;
+    EXPECT_FALSE(paper(Frame()));
+    gMenu.visible = false;
+    gGameState.victory = true;
+    EXPECT_FALSE(paper(Frame()));
+    gGameState.victory = false;
+    gMenu.windows.clear();
+}
+
 TEST_F(FrameTest, TheViewFollowsTheCamera)
 {
     AddRectBlock(1300, kRowY, 4, 1, kGreen, 2);
+    gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
     gRenderer.cameraX = 1000;
     const Image frame = Frame();
     EXPECT_TRUE(ShowsColour(frame, 360, static_cast<int>(kRowY) + 18, kGreen));

@@ -14,6 +14,7 @@
 #include "platform/gfx/device.h"
 #include "platform/window.h"
 #include "render/renderer.h"
+#include "tests/support/fresh_physics.h"
 
 inline std::string TempLogPath(const std::string& name)
 {
@@ -46,9 +47,12 @@ inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
     return renderer;
 }
 
-// Renders frames and returns the last one as presented.
+// Renders frames and returns the last one as presented. The frame runs the camera
+// and the block outlines, which need the game's physics world.
 inline Image RenderFrames(Renderer& renderer, int frames)
 {
+    if (gPhysics.world == nullptr)
+        testworld::RebuildPhysics();
     Image image;
     renderer.device->MakeCurrent();
     for (int i = 0; i < frames; ++i) {
