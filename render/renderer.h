@@ -96,7 +96,7 @@ public:
     // Width of the screen-unit space and of the world view: int(aspect x 768).
     int ViewWidth() const { return static_cast<int>(aspect * 768.0f); }
 
-    // Start-up pieces, in Init's order.
+    // Start-up steps, in Init's order.
     bool CreateFonts();
     bool CreateLine();
     bool CreateDrawBuffers();

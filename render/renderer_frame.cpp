@@ -1,4 +1,4 @@
-// One whole frame, in the design's order. Steps whose subsystems are still to come are
+// One whole frame, step by step. Steps whose subsystems are still to come are
 // named where they join.
 #include "app/timer.h"
 #include "game/camera.h"

@@ -12,8 +12,9 @@ const char* const kWindowName = "Pip the Sky Mender";
 const char* const kPostEffectPath = "..\\assets\\shaders\\post.fx";
 const char* const kSpriteEffectPath = "..\\assets\\shaders\\sprite.fx";
 
-// The device attempts in order: a hardware device first, then any, as the design tries
-// hardware vertex processing, software vertex processing and the reference device.
+// The device attempts in order, where Direct3D would try hardware vertex processing,
+// software vertex processing and the reference device: a hardware renderer first, then
+// any renderer, twice.
 const GfxDeviceKind kDeviceAttempts[] = {GFX_DEVICE_HARDWARE, GFX_DEVICE_ANY, GFX_DEVICE_ANY};
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Direct3D-shaped names for the states, formats and flags of the graphics device, so that
-// the renderer reads as its design does. The values are this layer's own.
+// the renderer reads as a Direct3D renderer does. The values are this layer's own.
 #include <cstdint>
 
 using D3DCOLOR = uint32_t;  // 0xAARRGGBB
