@@ -224,6 +224,27 @@ TEST_F(FrameTest, TextIsPlacedInTheTextSpace)
     EXPECT_LE(top, 392);
 }
 
+TEST_F(FrameTest, LogOverlayShowsTheFiftyNewestLinesUpwardsFromTheBottom)
+{
+    for (int i = 0; i < 60; ++i)
+        gLog.Print(Log::kScreen, "WWWWWWWW line %d", i);
+    gRenderer.device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    gRenderer.DrawLogOverlay();
+    Image image;
+    ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.device->GetBackBuffer(), &image));
+    const auto darkRows = [&](int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 300; ++x)
+                dark += image.Pixel(x, y)[0] < 128;
+        return dark;
+    };
+    EXPECT_EQ(darkRows(0, 8), 0);     // a 51st line would reach above y 8
+    EXPECT_GT(darkRows(8, 32), 0);    // the fiftieth, at y 8
+    EXPECT_GT(darkRows(743, 768), 0); // the newest, at y 743
+    gLog.screenLines.clear();
+}
+
 TEST_F(FrameTest, WithoutTheSpriteEffectBlocksStillDraw)
 {
     AddRectBlock(400, kRowY, 4, 1, kYellow, 2);
