@@ -245,6 +245,32 @@ TEST_F(FrameTest, LogOverlayShowsTheFiftyNewestLinesUpwardsFromTheBottom)
     gLog.screenLines.clear();
 }
 
+TEST_F(FrameTest, ATileSetWithoutTilesIsLeftOut)
+{
+    // Without the sky set the clear colour shows above the hills.
+    std::vector<MRTTexture> sky;
+    sky.swap(gRenderer.backgroundTiles1);
+    const Image frame = Frame();
+    sky.swap(gRenderer.backgroundTiles1);
+    EXPECT_EQ(PixelAt(frame, 500, 20), 0xFFD3E6A8u);
+}
+
+TEST_F(FrameTest, AThreePointOutlineDrawsAsATriangle)
+{
+    // Block files may give a block three outline points.
+    Structure* structure = new Structure;
+    Block* block = new Block(structure, kRed, 400, 300, 2);
+    new ConnectPoint(block);
+    block->AddBoundPoint(0, 0);
+    block->AddBoundPoint(90, 36);
+    block->AddBoundPoint(0, 36);
+    structure->CreateBody(0.0f);
+    gGameState.structures.push_back(structure);
+    const Image frame = Frame();
+    EXPECT_TRUE(ShowsColour(frame, 410, 330, kRed));
+    EXPECT_FALSE(ShowsColour(frame, 480, 305, kRed));
+}
+
 TEST_F(FrameTest, WithoutTheSpriteEffectBlocksStillDraw)
 {
     AddRectBlock(400, kRowY, 4, 1, kYellow, 2);
