@@ -1,12 +1,14 @@
 #include "main/win_main.h"
 
+#include <cstdio>
+
 #include "app/log.h"
 #include "app/timer.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
-#include "main/game_window.h"
 #include "main/running.h"
 #include "platform/messages.h"
+#include "render/renderer.h"
 #include "world/physics.h"
 
 namespace {
@@ -42,8 +44,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     else
         gLog.Print(Log::kFile, "ERROR: Log Failed Init. Not a critical error, continuing...");
 
-    // Renderer::Init(instance, showCommand) takes this call's place.
-    CreateGameWindow(instance, showCommand);
+    // Without a window and a device nothing could be drawn: say why and stop here
+    // rather than fail on the first frame.
+    if (!gRenderer.Init(instance, showCommand)) {
+        std::fprintf(stderr, "Pip the Sky Mender cannot start: %s (see debugLog.txt)\n",
+                     gRenderer.failureReason.c_str());
+        return 1;
+    }
 
     gLog.Print(Log::kFile, "Begin Init Physics");
     gPhysics.Init();
@@ -80,7 +87,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         gGameState.Update();
         // Menu::Update.
         PumpMessage();
-        // Renderer::Render, SoundManager::Update.
+        gRenderer.Render();
+        // SoundManager::Update.
     }
 
     // A failed save has logged itself; the exit goes on.

@@ -1,8 +1,26 @@
 #pragma once
+#include <cstdarg>
+#include <cstdint>
 #include <list>
+#include <map>
+#include <string>
+#include <vector>
 
-// The view state the rest of the game reads and writes; the drawing resources join it
-// with the renderer proper.
+#include "platform/gfx/device.h"
+#include "platform/gfx/math.h"
+#include "platform/gfx/text_layout.h"
+#include "platform/win32.h"
+#include "render/display_preset.h"
+#include "render/mrt_texture.h"
+
+class Block;
+class GfxEffect;
+class GfxFont;
+class QuadBatch;
+
+// The one drawing object: the game's window, the graphics device and every drawing
+// resource, with the view state the rest of the game reads and writes (camera, aspect,
+// mouse position in screen units, menu alpha, lighting switch).
 class Renderer {
 public:
     // One queued line: a start z of 0 marks a world line that fades with the menu.
@@ -13,24 +31,140 @@ public:
         float x2, y2, z2;
     };
 
+    static constexpr int kLayerCount = 5;
+
+    // Creates the window, the device, the render states, the effects, the fonts, the
+    // draw buffers and all textures, once at start-up, in the program's display preset.
+    // False when the game cannot draw: no window, no device, no fonts or no draw
+    // buffers; failureReason then says why.
+    bool Init(HINSTANCE instance, int showCommand) { return Init(instance, showCommand, kDisplayPreset); }
+    bool Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
+
+    // Stores the client size (WM_SIZE).
+    void SetClientSize(int width, int height);
+    // G-buffer view mode 0 -> 1 -> 2 -> 0 (Tab).
+    void CycleBufferView();
+    // The menu's fade alpha, written by the menu update.
+    void SetMenuAlpha(float alpha);
+
+    // Draws one whole frame and presents it; once per main-loop pass.
+    void Render();
+
+    // Text in the 1024 x 768 text space, opaque black, printf-style.
+    void DrawText(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    void DrawTextSmall(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    void DrawTextBoxCentred(int left, int top, int right, int bottom, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
+    void DrawTextBoxSmallRight(int left, int top, int right, int bottom, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
+    // The log's on-screen lines, newest at the bottom.
+    void DrawLogOverlay();
+
+    // Queues a world line (0xAABBGGRR colour, texture row of the line texture) without
+    // looking at line ready: the block outlines and seams.
+    void AddSketchLine(float x1, float y1, float x2, float y2, int textureRow, uint32_t colour);
+    // Queues a black line in screen units, placed relative to the camera.
+    void AddScreenLine(float x1, float y1, float x2, float y2);
+    // Queues a world line of texture row 0 if the line object is ready; else logs.
+    void AddLine(float x1, float y1, float x2, float y2, uint32_t colour);
+    // A closed outline of count (x, y) points through AddLine.
+    void DrawPolygonOutline(const float* points, int count, uint32_t colour);
+
+    // One textured quad at (x, y) in world pixels, white with the alpha; source is
+    // (u, v, width, height) in texture units or null for the whole texture.
+    void DrawQuad(float x, float y, float alpha, GfxTexture* texture, float width, float height, const float* source);
+    void Setup2DProjection();
+    void SetViewLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up);
+
+    // Camera position (top-left corner of the view, world pixels), clamped to its bounds;
+    // true when a clamp applied. Both refresh the hovered block.
+    bool SetCamera(float& x, float& y);
+    bool CentreCamera();
+    float ScreenToWorldX(float x) const { return cameraX + x; }
+    float ScreenToWorldY(float y) const { return cameraY + y; }
+
+    // Whether the block's body-transformed reference point lies within 120 pixels of
+    // the view.
+    bool IsBlockVisible(const Block* block) const;
+    // Every block as one textured quad through the sprite effect, with a white quad over
+    // the hovered block.
+    void DrawBlocks();
+
+    // Whether the button's icon names a loaded Button texture.
+    bool HasButtonTexture(unsigned icon) const { return icon < buttonTextures.size(); }
+
     // Width of the screen-unit space and of the world view: int(aspect x 768).
     int ViewWidth() const { return static_cast<int>(aspect * 768.0f); }
-    // Tab: the G-buffer view steps through its three modes.
-    void CycleBufferView() { bufferViewMode = (bufferViewMode + 1) % 3; }
 
-    // Moves the view to (x, y) world px within its bounds, writes the clamped position
-    // back and renews the hover under the cursor; true when it clamped.
-    bool SetCamera(float& x, float& y);
-    // Centres the view on the 1024 x 768 screen, clamped likewise; true when it clamped.
-    bool CentreCamera();
+    // Start-up steps, in Init's order.
+    bool CreateFonts();
+    bool CreateLine();
+    bool CreateDrawBuffers();
+    bool LoadTexture(const char* path, GfxTexture** texture);
+    bool LoadMRTTexture(const char* name, MRTTexture* set);
 
-    // Queues a world line (texture row 0) if the line object exists; else logs.
-    void AddLine(float x1, float y1, float x2, float y2, unsigned colour);
-    // Queues the closed outline through `count` points given as x, y pairs.
-    void DrawPolygonOutline(const float* points, int count, unsigned colour);
+    // The frame's passes.
+    void DrawParallaxBackground();
+    void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
+    bool DrawTutorialWindows();
+    bool DrawSketchLines();
+    bool DrawHero();
+    void DrawEditorText();
+    void EndFrame();
+    // Draws count vertices of the quad buffer, through every pass of the sprite effect
+    // when throughEffect is set and the effect exists, else plainly.
+    void DrawQuadVertices(unsigned count, bool throughEffect);
 
     float surfaceClear[3];
     int bufferViewMode;
+    GfxTexture* ComitTex;
+    HWND window;
+    GfxDevice* device;
+    GfxVertexDeclaration* quadDeclaration;
+    GfxTexture* MRTAlbedo;
+    GfxTexture* MRTDepth;
+    GfxTexture* MRTNormal;
+    GfxTexture* MRTSurface;
+    GfxTexture* MRT2Specular;
+    GfxTexture* MRT2Diffuse;
+    GfxTexture* ramp;
+    GfxTexture* specramp;
+    GfxTexture* BlockAlbedoTex;
+    GfxTexture* BlockNormalTex;
+    GfxTexture* BlockDepthTex;
+    GfxTexture* HeroTex;
+    GfxTexture* HeroNormals;
+    GfxTexture* HeroDepth;
+    GfxTexture* LineTex;
+    GfxTexture* DefaultNormal;
+    GfxTexture* DefaultDepth;
+    GfxTexture* BackgroundTex;
+    GfxTexture* MenuTop;
+    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kLayerCount];
+    std::vector<MRTTexture> spriteTextures;
+    // Parallax tiles, in member order set 4, set 3, set 2, set 1.
+    std::vector<MRTTexture> backgroundTiles4;
+    std::vector<MRTTexture> backgroundTiles3;
+    std::vector<MRTTexture> backgroundTiles2;
+    std::vector<MRTTexture> backgroundTiles1;
+    std::vector<GfxTexture*> tutorialWindowTextures;
+    std::vector<GfxTexture*> particleTextures;
+    std::vector<GfxTexture*> buttonTextures;
+    D3DPRESENT_PARAMETERS presentParameters;
+    GfxFont* bigFont;
+    GfxFont* smallFont;
+    GfxVertexBuffer* quadVertexBuffer;
+    GfxIndexBuffer* quadIndexBuffer;
+    GfxVertexBuffer* screenVertexBuffer;
+    GfxSurface* backBufferSurface;
+    GfxSurface* deviceDepthSurface;
+    GfxSurface* ownDepthSurface;
+    GfxTexture* lastFrame;
+    GfxTexture* frame;
+    GfxTexture* pp1;
+    GfxTexture* pp2;
+    GfxEffect* postEffect;
+    GfxEffect* spriteEffect;
 
     std::list<SketchLine> sketchLines;
     bool lineReady;
@@ -45,6 +179,25 @@ public:
     bool lightingOn;
     int mouseX, mouseY;
     float menuAlpha;
+
+    // Why Init failed, for the message the program ends with.
+    std::string failureReason;
+
+private:
+    bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
+    void LoadEffects();
+    void LoadAssetTextures();
+    void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);
+    void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list);
+    // Text space (1024 x 768) to back-buffer pixels.
+    TextRect ToTextSpace(int left, int top, int right, int bottom) const;
+    void DrawTextAt(GfxFont* font, int x, int y, const char* format, va_list arguments);
+    void DrawTextInBox(GfxFont* font, int left, int top, int right, int bottom, unsigned flags, const char* format,
+                       va_list arguments);
 };
+
+// The G-buffer textures' size, W x H of the preset.
+extern int gGBufferWidth;
+extern int gGBufferHeight;
 
 extern Renderer gRenderer;

@@ -1,0 +1,83 @@
+// The renderer's frame on llvmpipe: the CPU cost of turning 650 blocks on screen into
+// queued lines and quad batches, and whole frames with Present in two presets. Runs
+// from build/bin beside build/assets, like the game.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/game_state.h"
+#include "platform/window.h"
+#include "render/renderer.h"
+#include "tests/support/fresh_physics.h"
+#include "world/block.h"
+#include "world/block_colours.h"
+#include "world/connect_point.h"
+#include "world/structure.h"
+
+namespace {
+
+constexpr int kBlocks = 650;
+constexpr int kColumns = 26;
+
+const uint32_t kColours[] = {BlockColour::kGreen, BlockColour::kRed, BlockColour::kWhite, BlockColour::kYellow,
+                             BlockColour::kBlue};
+
+// gRenderer in the preset over a fresh world holding 650 one-cell blocks, all in view.
+void StartGame(const DisplayPreset& preset)
+{
+    static const DisplayPreset* started = nullptr;
+    if (started == &preset)
+        return;
+    started = &preset;
+    gRenderer = Renderer{};
+    if (!gRenderer.Init(nullptr, SW_HIDE, preset)) {
+        std::fprintf(stderr, "renderer: %s\n", gRenderer.failureReason.c_str());
+        std::exit(1);
+    }
+    gGameState.structures.clear();
+    testworld::RebuildPhysics();
+    for (int i = 0; i < kBlocks; ++i) {
+        Structure* structure = new Structure;
+        Block* block = new Block(structure, kColours[i % 5], 20.0f + (i % kColumns) * 38.0f,
+                                 20.0f + (i / kColumns) * 29.0f, 2);
+        ConnectPoint* cell = new ConnectPoint(block);
+        cell->SetSides(true, true, true, true);
+        block->AddBoundPoint(0, 0);
+        block->AddBoundPoint(30, 0);
+        block->AddBoundPoint(30, 36);
+        block->AddBoundPoint(0, 36);
+        structure->CreateBody(0.0f);
+        gGameState.structures.push_back(structure);
+    }
+}
+
+// Outlines queued, block quads filled and submitted, lines and Pip batched: the frame's
+// own CPU work for the blocks, without Present.
+void BM_BlockPasses(benchmark::State& state)
+{
+    StartGame(kPreset4By3);
+    for (auto _ : state) {
+        for (Structure* structure : gGameState.structures)
+            structure->Draw();
+        gRenderer.DrawBlocks();
+        gRenderer.DrawSketchLines();
+        gRenderer.DrawHero();
+    }
+}
+
+void BM_WholeFrame(benchmark::State& state, const DisplayPreset* preset)
+{
+    StartGame(*preset);
+    for (auto _ : state)
+        gRenderer.Render();
+}
+
+BENCHMARK(BM_BlockPasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768, &kPreset4By3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080, &kPresetWide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

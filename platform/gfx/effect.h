@@ -1,0 +1,82 @@
+#pragma once
+// Effects: named techniques of numbered passes, each pass a GLSL vertex and fragment
+// shader, with parameters set by name (the uniforms of the shaders). The text format:
+//
+//   // a comment (outside shader text)
+//   @sampler albedo wrap linear      address wrap|clamp|mirror, filter point|linear
+//   @common                          GLSL put in front of every shader of the file
+//   ...
+//   @shader SpriteVertex vertex      a named shader: vertex or fragment
+//   ...
+//   @technique LitSprite
+//   @pass 0 SpriteVertex LitFragment passes numbered from 0 in order
+//
+// Shaders follow the conventions of gl_program.h. Matrices arrive so that
+// `matrix * vec4(position, 1.0)` is Direct3D's row vector times the matrix. The first
+// technique of the file is in force when it is loaded.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/math.h"
+#include "platform/gfx/types.h"
+
+class GfxDevice;
+class GfxTexture;
+class GlProgram;
+
+class GfxEffect {
+public:
+    // Parses and compiles every pass. Null with "name:line: reason" in error.
+    static std::unique_ptr<GfxEffect> Create(GfxDevice* device, const std::string& text, const std::string& name,
+                                             std::string* error);
+    ~GfxEffect();
+
+    bool SetTechnique(const std::string& technique);
+    const std::string& Technique() const { return techniques[current].name; }
+    // Starts the technique in force; passes receives its number of passes.
+    bool Begin(unsigned* passes, unsigned flags);
+    // Draws until EndPass run this pass's shaders with the parameters set so far.
+    bool BeginPass(unsigned pass);
+    // Hands parameters set since BeginPass to the running pass.
+    bool CommitChanges();
+    bool EndPass();
+    bool End();
+    bool OnResetDevice() { return true; }
+
+    // False when no shader of the effect has a parameter of that name.
+    bool SetMatrix(const std::string& name, const D3DXMATRIX& matrix);
+    bool SetFloat(const std::string& name, float value);
+    bool SetValue(const std::string& name, const void* data, size_t bytes);
+    bool SetTexture(const std::string& name, GfxTexture* texture);
+    bool HasParameter(const std::string& name) const;
+
+private:
+    struct Pass {
+        std::unique_ptr<GlProgram> program;
+    };
+    struct TechniqueEntry {
+        std::string name;
+        std::vector<Pass> passes;
+    };
+    struct Parameter {
+        std::vector<float> floats;
+        GfxTexture* texture = nullptr;
+    };
+    struct Sampler {
+        std::string name;
+        unsigned sampler = 0;
+    };
+
+    explicit GfxEffect(GfxDevice* device);
+    void Upload(const GlProgram& program);
+    int SamplerUnit(const std::string& name) const;
+
+    GfxDevice* device;
+    std::vector<TechniqueEntry> techniques;
+    std::vector<Sampler> samplers;
+    std::map<std::string, Parameter> parameters;
+    size_t current = 0;
+    const GlProgram* running = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// RGBA8 images, rows from the top, and their PNG files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width x height x 4 bytes, top row first
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+
+    uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// Reads any PNG as RGBA8. False with a reason in error when the file is missing or bad.
+bool LoadPng(const std::string& path, Image* image, std::string* error);
+// Writes an RGBA8 PNG. False with a reason in error when it cannot be written.
+bool SavePng(const std::string& path, const Image& image, std::string* error);

@@ -1,0 +1,100 @@
+#pragma once
+// The device's resources: textures with their surfaces, depth surfaces, vertex and index
+// buffers and vertex declarations. The device creates and owns them; callers hold plain
+// pointers that stay valid while the device lives.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/types.h"
+
+using GLuint = unsigned int;  // as OpenGL declares it
+
+class GfxDevice;
+
+// One image a device can draw into or fill: a texture level, the back buffer or a
+// depth buffer.
+class GfxSurface {
+public:
+    int Width() const { return width; }
+    int Height() const { return height; }
+    D3DFORMAT Format() const { return format; }
+    bool IsDepth() const { return format == D3DFMT_D16 || format == D3DFMT_D24X8; }
+
+private:
+    friend class GfxDevice;
+    friend class GfxTexture;
+    GLuint texture = 0;       // colour surfaces: the texture and level
+    int level = 0;
+    GLuint renderbuffer = 0;  // depth surfaces
+    int width = 0;
+    int height = 0;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+};
+
+class GfxTexture {
+public:
+    ~GfxTexture();
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int Levels() const { return levels; }
+    D3DFORMAT Format() const { return format; }
+    // Level 0 of a render target; null for other levels.
+    GfxSurface* GetSurfaceLevel(int level);
+
+private:
+    friend class GfxDevice;
+    friend class GfxEffect;
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+    int levels = 1;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    bool renderTarget = false;
+    GfxSurface surface;
+};
+
+// A vertex buffer the caller fills between Lock and Unlock; the bytes go to the GPU at
+// the first draw that needs them, only as many as that draw reads.
+class GfxVertexBuffer {
+public:
+    ~GfxVertexBuffer();
+    // Whole buffer. False while it is already locked.
+    bool Lock(void** data, uint32_t flags);
+    void Unlock();
+    size_t Size() const { return shadow.size(); }
+    uint32_t Fvf() const { return fvf; }
+
+private:
+    friend class GfxDevice;
+    void Upload(size_t bytes);
+    GLuint id = 0;
+    std::vector<uint8_t> shadow;
+    size_t uploaded = 0;
+    bool locked = false;
+    uint32_t fvf = 0;
+};
+
+// 16-bit indices.
+class GfxIndexBuffer {
+public:
+    ~GfxIndexBuffer();
+    bool Lock(void** data, uint32_t flags);
+    void Unlock();
+    size_t Size() const { return shadow.size(); }
+
+private:
+    friend class GfxDevice;
+    GLuint id = 0;
+    std::vector<uint8_t> shadow;
+    bool locked = false;
+};
+
+class GfxVertexDeclaration {
+public:
+    const std::vector<D3DVERTEXELEMENT9>& Elements() const { return elements; }
+
+private:
+    friend class GfxDevice;
+    std::vector<D3DVERTEXELEMENT9> elements;
+};

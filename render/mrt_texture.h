@@ -1,0 +1,12 @@
+#pragma once
+
+class GfxTexture;
+
+// One texture set for lit 2D drawing: colour, depth and normal maps. A set without its
+// own depth or normal map takes the default one and is not lit.
+struct MRTTexture {
+    GfxTexture* albedo;
+    GfxTexture* depth;
+    GfxTexture* normal;
+    bool lit;
+};

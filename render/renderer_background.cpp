@@ -1,0 +1,81 @@
+// The parallax background: four tile sets behind the world, each paired with a scene
+// layer.
+#include "app/log.h"
+#include "platform/gfx/effect.h"
+#include "render/parallax.h"
+#include "render/quad_vertex.h"
+#include "render/renderer.h"
+
+namespace {
+
+struct ParallaxRow {
+    std::vector<MRTTexture> Renderer::*tiles;
+    bool drawn;  // set 2 only moves its scene layer
+    float depthMin;
+    int layer;   // the scene layer that moves with the set
+};
+
+const ParallaxRow kParallaxRows[] = {
+    {&Renderer::backgroundTiles1, true, 0.0f, 4},
+    {&Renderer::backgroundTiles2, false, 0.0f, 3},
+    {&Renderer::backgroundTiles3, true, 0.4f, 2},
+    {&Renderer::backgroundTiles4, true, 0.6f, 1},
+};
+
+constexpr int kTilesDrawn = 3;
+
+}  // namespace
+
+void Renderer::DrawParallaxBackground()
+{
+    for (const ParallaxRow& row : kParallaxRows) {
+        const std::vector<MRTTexture>& tiles = this->*row.tiles;
+        // A set without tiles has nothing to draw or to move.
+        if (tiles.empty())
+            continue;
+        const ParallaxPlacement place = PlaceTileSet(tiles.size(), cameraX, cameraMaxX);
+        // Scene layer row.layer joins here once the scene layers are drawn: its root
+        // sprite moved to place.offset, its nodes queued, its sprites drawn after the tiles.
+        if (!row.drawn)
+            continue;
+        for (int i = place.firstTile; i < place.firstTile + kTilesDrawn; ++i)
+            DrawBackgroundTile(static_cast<float>(i) * 1024.0f + place.offset, tiles[i % tiles.size()], row.depthMin);
+    }
+}
+
+void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin)
+{
+    device->SetTexture(0, set.albedo);
+    if (spriteEffect != nullptr) {
+        spriteEffect->SetTexture("albedo", set.albedo);
+        if (set.lit) {
+            spriteEffect->SetTexture("depth", set.depth);
+            spriteEffect->SetTexture("normal", set.normal);
+        } else {
+            spriteEffect->SetTechnique("UnlitSprite");
+        }
+        spriteEffect->SetFloat("depthRange", 0.2f);
+        spriteEffect->SetFloat("depthMin", depthMin);
+    }
+    device->SetIndices(quadIndexBuffer);
+    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
+    device->SetVertexDeclaration(quadDeclaration);
+    void* locked = nullptr;
+    if (!quadVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+        gLog.Print(Log::kFile, "ERROR, could not lock quadVertexBuffer, had to quit rendering");
+        return;
+    }
+    // 1024 x 1024 from world y -256, the texture inset by half a texel of a 1024 tile.
+    const float e = 0.00048828125f;
+    const float cornerX[4] = {0, 1024, 1024, 0};
+    const float cornerY[4] = {0, 0, 1024, 1024};
+    const float u[4] = {e, 1 - e, 1 - e, e};
+    const float v[4] = {e, e, 1 - e, 1 - e};
+    QuadVertex* vertices = static_cast<QuadVertex*>(locked);
+    for (int j = 0; j < 4; ++j)
+        vertices[j] = {{x + cornerX[j], -256 + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
+    quadVertexBuffer->Unlock();
+    DrawQuadVertices(4, mrtUsable && lightingOn);
+    if (!set.lit && spriteEffect != nullptr)
+        spriteEffect->SetTechnique("LitSprite");
+}

@@ -1,0 +1,86 @@
+// The blocks: one textured quad per block through the sprite effect, following its
+// body's rotation, with a white quad over the hovered block.
+#include <box2d/b2_body.h>
+
+#include <algorithm>
+
+#include "game/game_state.h"
+#include "platform/gfx/effect.h"
+#include "render/quad_batch.h"
+#include "render/renderer.h"
+#include "render/vertex_colour.h"
+#include "world/block.h"
+#include "world/structure.h"
+
+namespace {
+
+constexpr float kCullMargin = 120.0f;
+constexpr uint32_t kStoneColour = 0xFF6D6E6C;
+constexpr uint32_t kGoalColour = 0xFFFFFFFF;
+
+}  // namespace
+
+bool Renderer::IsBlockVisible(const Block* block) const
+{
+    // The view is int(aspect x 768) by 768 world pixels whatever the back buffer's size.
+    const float px = block->GetBodyX();
+    const float py = block->GetBodyY();
+    const float viewWidth = static_cast<float>(ViewWidth());
+    return !(cameraX > px + kCullMargin || cameraY > py + kCullMargin || px - kCullMargin > cameraX + viewWidth ||
+             py - kCullMargin > cameraY + 768.0f);
+}
+
+void Renderer::DrawBlocks()
+{
+    QuadBatch batch(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, true); });
+    if (!batch.Begin())
+        return;
+    device->SetTexture(0, BlockAlbedoTex);
+    if (spriteEffect != nullptr) {
+        spriteEffect->SetTexture("albedo", BlockAlbedoTex);
+        spriteEffect->SetTexture("depth", BlockDepthTex);
+        spriteEffect->SetTexture("normal", BlockNormalTex);
+        spriteEffect->SetFloat("depthRange", 0.2f);
+        spriteEffect->SetFloat("depthMin", 0.8f);
+    }
+    const float cornerV[4] = {0, 0, 1, 1};
+    for (Structure* structure : gGameState.structures)
+        for (Block* block : structure->blocks) {
+            if (!IsBlockVisible(block) || block->outline.empty())
+                continue;
+            const bool stone = block->kind == 0;
+            const uint32_t colourWord = stone ? kStoneColour : block->kind == 3 ? kGoalColour : block->colour;
+            int alpha = 255;
+            if (!stone && block->tint < 1.0f)
+                alpha = static_cast<int>(block->tint * 127.5f);
+            alpha = static_cast<int>((1.0f - menuAlpha) * static_cast<float>(alpha));
+            const float row = static_cast<float>(block->GetTextureFrame());
+
+            const b2Transform& transform = structure->body->GetTransform();
+            const D3DXVECTOR3 tangent = {transform.q.c, transform.q.s, 0};   // the body's x axis
+            const D3DXVECTOR3 binormal = {-transform.q.s, transform.q.c, 0}; // its y axis
+            QuadVertex* vertices = batch.Quad();
+            for (size_t j = 0; j < 4; ++j) {
+                // A three-point outline from a block file closes its quad on the last point.
+                const BoundPoint& corner = block->outline[std::min(j, block->outline.size() - 1)];
+                const b2Vec2 world = block->ToWorld(corner.x, corner.y);
+                vertices[j] = {{world.x, world.y, 0}, {0, 0, 1}, tangent, binormal, corner.x * 0.0041666669f,
+                               (row + cornerV[j]) * 0.125f, VertexColour(colourWord, static_cast<uint32_t>(alpha))};
+            }
+            if (!batch.EndQuad())
+                return;
+
+            if (!stone && block->tint > 1.0f) {
+                int highlight = static_cast<int>((block->tint - 1.0f) * 255.0f);
+                highlight = static_cast<int>((1.0f - menuAlpha) * static_cast<float>(highlight));
+                QuadVertex* over = batch.Quad();
+                for (int j = 0; j < 4; ++j) {
+                    over[j] = vertices[j];
+                    over[j].colour = static_cast<uint32_t>(highlight) << 24 | 0xFFFFFF;
+                }
+                if (!batch.EndQuad())
+                    return;
+            }
+        }
+    batch.End();
+}

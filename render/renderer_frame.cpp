@@ -1,0 +1,119 @@
+// One whole frame, step by step. Steps whose subsystems are still to come are
+// named where they join.
+#include "app/timer.h"
+#include "game/camera.h"
+#include "game/game_state.h"
+#include "menu/menu.h"
+#include "platform/gfx/effect.h"
+#include "render/quad_batch.h"
+#include "render/quad_vertex.h"
+#include "render/renderer.h"
+#include "world/physics.h"
+#include "world/structure.h"
+
+void Renderer::Render()
+{
+    gCamera.Update();
+
+    // World transforms: one orthographic view that follows the camera, y down.
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, cameraX, cameraX + aspect * 768.0f, cameraY + 768.0f, cameraY, 10, 0);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    device->SetTransform(D3DTS_PROJECTION, projection);
+    device->SetTransform(D3DTS_VIEW, identity);
+    device->SetTransform(D3DTS_WORLD, identity);
+    // Blocks always draw through the sprite effect, so it gets the view every frame.
+    if (spriteEffect != nullptr) {
+        D3DXMATRIX view, viewProjection;
+        device->GetTransform(D3DTS_VIEW, &view);
+        device->GetTransform(D3DTS_PROJECTION, &projection);
+        D3DXMatrixMultiply(&viewProjection, &view, &projection);
+        spriteEffect->SetMatrix("g_mViewProj", viewProjection);
+    }
+
+    for (Structure* structure : gGameState.structures)
+        structure->Draw();
+
+    device->BeginScene();
+    DrawParallaxBackground();
+    // Scene layer 0 queues its nodes here (Node::Draw of layer root 0).
+
+    device->SetIndices(quadIndexBuffer);
+    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
+    device->SetVertexDeclaration(quadDeclaration);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_ANISOTROPIC);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_ANISOTROPIC);
+
+    if (!DrawTutorialWindows())
+        return;
+    DrawBlocks();
+    if (!DrawSketchLines() || !DrawHero())
+        return;
+    // The drifting comet (Comet::Draw, when the game state's comet is set) and the
+    // particles (DrawParticles) join here.
+
+    // The full-screen background quad: its bottom edge is the view's; invisible until
+    // the victory fade raises its alpha.
+    const int view = ViewWidth();
+    DrawQuad(cameraX, cameraY - static_cast<float>(view - 768), backgroundAlpha, BackgroundTex,
+             static_cast<float>(view), static_cast<float>(view), nullptr);
+    // The menu banner fades in with the menu.
+    DrawQuad(cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
+             nullptr);
+
+    // The foreground sprite layer (DrawSpriteLayer 0), the menu buttons
+    // (DrawMenuButtons) and the menu's texts (Menu::Draw) join here.
+
+    if (gGameState.editorMode)
+        DrawEditorText();
+    DrawLogOverlay();
+    device->EndScene();
+    EndFrame();
+}
+
+void Renderer::DrawEditorText()
+{
+    DrawText(10, 10, "FPS:%.2f", static_cast<double>(gTimer.fps));
+    DrawText(10, 32, "Blocks:%i", static_cast<int>(gPhysics.blockShapes.size()));
+    DrawText(10, 50, "Layer:%d", gGameState.selectedLayer);
+}
+
+bool Renderer::DrawTutorialWindows()
+{
+    if (gMenu.visible || gGameState.victory)
+        return true;
+    // Windows with a picture are one quad each; the others are panels cut from row 1 of
+    // the block texture, batched.
+    QuadBatch panels(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
+    bool panelsStarted = false;
+    const float cornerV[4] = {0, 0, 1, 1};
+    for (const Menu::TutorialWindow& window : gMenu.windows) {
+        const float x = static_cast<float>(window.x), y = static_cast<float>(window.y);
+        const float w = static_cast<float>(window.w), h = static_cast<float>(window.h);
+        if (static_cast<unsigned>(window.icon) < tutorialWindowTextures.size()) {
+            DrawQuad(x, y, window.alpha, tutorialWindowTextures[window.icon], w, h, nullptr);
+            continue;
+        }
+        if (!panelsStarted) {
+            device->SetTexture(0, BlockAlbedoTex);
+            if (!panels.Begin())
+                return false;
+            panelsStarted = true;
+        }
+        // The window's border and text (Menu::TutorialWindow::Draw) join here, with the menu.
+        const float cornerX[4] = {x, x + w, x + w, x};
+        const float cornerY[4] = {y, y, y + h, y + h};
+        const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;
+        QuadVertex* vertices = panels.Quad();
+        for (int j = 0; j < 4; ++j)
+            vertices[j] = {{cornerX[j], cornerY[j], 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerX[j] / 240.0f,
+                           (1.0f + cornerV[j]) / 8.0f, colour};
+        if (!panels.EndQuad())
+            return false;
+    }
+    if (panelsStarted)
+        panels.End();
+    return true;
+}

@@ -1,0 +1,193 @@
+// Start-up of the renderer: window, device, states, effects and every resource.
+#include "app/log.h"
+#include "app/window_proc.h"
+#include "platform/gfx/effect.h"
+#include "platform/paths.h"
+#include "platform/window.h"
+#include "render/renderer.h"
+
+namespace {
+
+const char* const kWindowName = "Pip the Sky Mender";
+const char* const kPostEffectPath = "..\\assets\\shaders\\post.fx";
+const char* const kSpriteEffectPath = "..\\assets\\shaders\\sprite.fx";
+
+// The device attempts in order, where Direct3D would try hardware vertex processing,
+// software vertex processing and the reference device: a hardware renderer first, then
+// any renderer, twice.
+const GfxDeviceKind kDeviceAttempts[] = {GFX_DEVICE_HARDWARE, GFX_DEVICE_ANY, GFX_DEVICE_ANY};
+
+}  // namespace
+
+int gGBufferWidth = 0;
+int gGBufferHeight = 0;
+
+bool Renderer::Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset)
+{
+    clientWidth = backBufferWidth = gGBufferWidth = preset.width;
+    clientHeight = backBufferHeight = gGBufferHeight = preset.height;
+    aspect = preset.aspect;
+    postUsable = true;
+
+    if (!CreateWindowAndDevice(instance, showCommand, preset))
+        return false;
+
+    for (int sampler = 0; sampler < 5; ++sampler) {
+        const bool first = sampler == 0;
+        device->SetSamplerState(sampler, D3DSAMP_MAGFILTER, first ? D3DTEXF_LINEAR : D3DTEXF_ANISOTROPIC);
+        device->SetSamplerState(sampler, D3DSAMP_MINFILTER, first ? D3DTEXF_LINEAR : D3DTEXF_ANISOTROPIC);
+        device->SetSamplerState(sampler, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+    }
+    device->SetSamplerState(0, D3DSAMP_ADDRESSW, D3DTADDRESS_CLAMP);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    device->SetRenderState(D3DRS_NORMALIZENORMALS, 1);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    device->SetRenderState(D3DRS_ALPHAREF, 9);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+
+    SetViewLookAt({0, 0, -1000}, {0, 0, 0}, {0, 1, 0});
+    LoadEffects();
+    LoadTexture("..\\assets\\images\\ramp.png", &ramp);
+    LoadTexture("..\\assets\\images\\specramp.png", &specramp);
+    if (postUsable) {
+        postEffect->SetTexture("ramp", ramp);
+        postEffect->SetTexture("specramp", specramp);
+        postEffect->SetTexture("lastFrame", lastFrame);
+        postEffect->SetTexture("frame", frame);
+        postEffect->SetTexture("pp1", pp1);
+        postEffect->SetTexture("pp2", pp2);
+    }
+
+    if (!CreateFonts()) {
+        gLog.Print(Log::kFile, "Error, could not load font.");
+        failureReason = "the fonts could not be created";
+        return false;
+    }
+    if (!CreateLine())
+        gLog.Print(Log::kFile, "Error, InitLine failed.");
+    if (!CreateDrawBuffers()) {
+        gLog.Print(Log::kFile, "Error, could not create draw buffers.");
+        failureReason = "the draw buffers could not be created";
+        return false;
+    }
+    Setup2DProjection();
+    if (postUsable)
+        gLog.Print(Log::kFile, "Post Processing Active");
+
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+
+    LoadAssetTextures();
+
+    cameraMaxX = static_cast<float>(8192 - ViewWidth());
+    cameraMaxY = 0;
+    cameraMinX = 0;
+    cameraMinY = 0;
+
+    LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &tutorialWindowTextures);
+    gLog.Print(Log::kFile, "Finished Renderer Init");
+    return true;
+}
+
+bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, const DisplayPreset& preset)
+{
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = 48;
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kWindowName;
+    RegisterClassExA(&windowClass);
+
+    int width = preset.width;
+    int height = preset.height;
+    DWORD style = WS_POPUP | WS_VISIBLE;
+    if (preset.windowed) {
+        style = WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+        width += 2 * GetSystemMetrics(SM_CXDLGFRAME);
+        height += GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    }
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    window = CreateWindowExA(0, kWindowName, kWindowName, style, x, y, width, height, nullptr, nullptr, instance,
+                             nullptr);
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    if (window == nullptr) {
+        gLog.Print(Log::kFile, "Could not create the window");
+        failureReason = "the window could not be created";
+        return false;
+    }
+
+    gLog.Print(Log::kFile, "Starting DirectX");
+    GfxDisplayMode mode;
+    if (!GfxGetAdapterDisplayMode(&mode)) {
+        gLog.Print(Log::kFile, "Could not get display adapter information");
+        failureReason = "no display adapter information";
+        return false;
+    }
+    presentParameters = {};
+    presentParameters.BackBufferWidth = preset.width;
+    presentParameters.BackBufferHeight = preset.height;
+    presentParameters.BackBufferFormat = preset.windowed ? mode.format : D3DFMT_X8R8G8B8;
+    if (!GfxCheckDeviceType(presentParameters.BackBufferFormat))
+        presentParameters.BackBufferFormat = D3DFMT_R5G6B5;
+    presentParameters.Windowed = preset.windowed;
+    presentParameters.EnableAutoDepthStencil = true;
+    presentParameters.AutoDepthStencilFormat = D3DFMT_D16;
+    gLog.Print(Log::kFile, "Multisampling Setting: %i, Actual Level: %i", 0, 0);
+
+    std::string reason;
+    const int attempts = static_cast<int>(sizeof kDeviceAttempts / sizeof kDeviceAttempts[0]);
+    for (int attempt = 0; attempt < attempts && device == nullptr; ++attempt) {
+        int result = GFX_OK;
+        // The device lives as long as the program, as the game never releases it.
+        device = GfxDevice::Create(SdlWindowOf(window), presentParameters, kDeviceAttempts[attempt], &result, &reason)
+                     .release();
+        if (device != nullptr || attempt == attempts - 1)
+            continue;
+        gLog.Print(Log::kFile, "Video Error %i", result);
+        if (result == GFX_ERR_INVALIDCALL)
+            gLog.Print(Log::kFile, "Video Error INVALIDCALL");
+    }
+    if (device == nullptr) {
+        gLog.Print(Log::kFile, "Could not create the graphics device: %s", reason.c_str());
+        failureReason = "the graphics device could not be created: " + reason;
+        return false;
+    }
+    return true;
+}
+
+void Renderer::LoadEffects()
+{
+    const struct {
+        const char* path;
+        const char* failure;
+        GfxEffect** effect;
+    } effects[] = {
+        {kPostEffectPath, "Non Fatal Error: Could not load post effect: %s", &postEffect},
+        {kSpriteEffectPath, "Non Fatal Error: Could not load sprite effect: %s", &spriteEffect},
+    };
+    for (const auto& entry : effects) {
+        std::string reason;
+        *entry.effect = device->CreateEffectFromFile(HostPath(entry.path), &reason);
+        if (*entry.effect != nullptr)
+            continue;
+        postUsable = false;
+        gLog.Print(Log::kFile, entry.failure, entry.path);
+        gLog.Print(Log::kFile, "Effect error: %s", reason.c_str());
+    }
+}

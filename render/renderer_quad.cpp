@@ -1,0 +1,87 @@
+// Single textured quads and the fixed transforms.
+#include <algorithm>
+
+#include "app/log.h"
+#include "platform/gfx/effect.h"
+#include "render/quad_vertex.h"
+#include "render/renderer.h"
+
+void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, float width, float height,
+                        const float* source)
+{
+    device->SetIndices(quadIndexBuffer);
+    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
+    device->SetVertexDeclaration(quadDeclaration);
+
+    float u[4] = {0, 1, 1, 0};
+    float v[4] = {0, 0, 1, 1};
+    if (source != nullptr) {
+        const float sx = source[0], sy = source[1], sw = source[2], sh = source[3];
+        const float su[4] = {sx, sx + sw, sx + sw, sx};
+        const float sv[4] = {sy, sy, sy + sh, sy + sh};
+        std::copy(su, su + 4, u);
+        std::copy(sv, sv + 4, v);
+    }
+    void* locked = nullptr;
+    if (!quadVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+        gLog.Print(Log::kFile, "ERROR, could not lock quadVertexBuffer, had to quit rendering");
+        return;
+    }
+    device->SetTexture(0, texture);
+    const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(alpha * 255.0f)) << 24 | 0xFFFFFF;
+    const float cornerX[4] = {0, width, width, 0};
+    const float cornerY[4] = {0, 0, height, height};
+    QuadVertex* vertices = static_cast<QuadVertex*>(locked);
+    for (int j = 0; j < 4; ++j) {
+        // Half a pixel, measured in the quad's own size.
+        vertices[j] = {{x + cornerX[j], y + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0},
+                       u[j] - 0.5f / width, v[j] - 0.5f / height, colour};
+    }
+    quadVertexBuffer->Unlock();
+
+    if (mrtUsable && lightingOn) {
+        spriteEffect->SetTexture("albedo", texture);
+        spriteEffect->SetFloat("depthMin", 1.0f);
+        spriteEffect->SetTechnique("UnlitSprite");
+        DrawQuadVertices(4, true);
+        spriteEffect->SetTechnique("LitSprite");
+    } else {
+        DrawQuadVertices(4, false);
+    }
+}
+
+void Renderer::DrawQuadVertices(unsigned count, bool throughEffect)
+{
+    if (!throughEffect || spriteEffect == nullptr) {
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, count, 0, count / 2);
+        return;
+    }
+    unsigned passes = 0;
+    spriteEffect->Begin(&passes, 0);
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        spriteEffect->BeginPass(pass);
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, count, 0, count / 2);
+        spriteEffect->EndPass();
+    }
+    spriteEffect->End();
+}
+
+void Renderer::Setup2DProjection()
+{
+    device->SetViewport({0, 0, backBufferWidth, backBufferHeight, 0.0f, 10.0f});
+    D3DXMATRIX matrix;
+    D3DXMatrixOrthoOffCenterLH(&matrix, 0, 1024, 768, 0, 10, 0);
+    device->SetTransform(D3DTS_PROJECTION, matrix);
+    D3DXMatrixIdentity(&matrix);
+    device->SetTransform(D3DTS_VIEW, matrix);
+    device->SetTransform(D3DTS_WORLD, matrix);
+}
+
+void Renderer::SetViewLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up)
+{
+    D3DXMATRIX matrix;
+    D3DXMatrixLookAtLH(&matrix, &eye, &target, &up);
+    device->SetTransform(D3DTS_VIEW, matrix);
+    D3DXMatrixIdentity(&matrix);
+    device->SetTransform(D3DTS_WORLD, matrix);
+}

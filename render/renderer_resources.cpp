@@ -1,0 +1,257 @@
+// The renderer's drawing resources: fonts, the line flag, render targets, the quad
+// buffers and every texture with the numbered sets.
+#include <cstdio>
+
+#include "app/log.h"
+#include "platform/gfx/effect.h"
+#include "platform/gfx/font.h"
+#include "platform/paths.h"
+#include "render/quad_batch.h"
+#include "render/quad_vertex.h"
+#include "render/renderer.h"
+
+namespace {
+
+constexpr size_t kQuadBufferBytes = QuadBatch::kMaxVertices * sizeof(QuadVertex);  // 240000
+constexpr int kQuadCount = QuadBatch::kMaxVertices / 4;
+constexpr size_t kIndexBufferBytes = kQuadCount * 6 * sizeof(uint16_t);  // 12000
+
+}  // namespace
+
+bool Renderer::CreateFonts()
+{
+    const float height = static_cast<float>(backBufferHeight);
+    const struct {
+        int height;
+        GfxFont** font;
+    } fonts[] = {
+        {static_cast<int>(height * 0.03125f), &bigFont},
+        {static_cast<int>(height * 0.020833334f), &smallFont},
+    };
+    for (const auto& entry : fonts) {
+        std::string reason;
+        *entry.font = device->CreateFont(entry.height, "Arial", &reason);
+        if (*entry.font == nullptr) {
+            gLog.Print(Log::kFile, "Terminal Font Load Failure.");
+            gLog.Print(Log::kFile, "Font error: %s", reason.c_str());
+            return false;
+        }
+        if (!(*entry.font)->PreloadCharacters(0x20, 0x7E))
+            gLog.Print(Log::kFile, "Terminal Preload Glyphs Failed.");
+    }
+    return true;
+}
+
+// Lines are drawn as textured bands by the frame; nothing is needed beyond the device.
+bool Renderer::CreateLine()
+{
+    lineReady = device != nullptr;
+    return lineReady;
+}
+
+bool Renderer::CreateDrawBuffers()
+{
+    mrtUsable = true;
+    lightingOn = true;
+
+    if (postUsable) {
+        ownDepthSurface = device->CreateDepthStencilSurface(backBufferWidth, backBufferHeight, D3DFMT_D24X8);
+        if (ownDepthSurface == nullptr)
+            postUsable = false;
+        deviceDepthSurface = device->GetDepthStencilSurface();
+        const struct {
+            GfxTexture** target;
+            int width, height;
+            D3DFORMAT format, fallBack;
+        } targets[] = {
+            {&frame, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&lastFrame, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&pp1, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&pp2, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+            {&MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&MRT2Specular, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+            {&MRT2Diffuse, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+            {&MRTDepth, gGBufferWidth, gGBufferHeight, D3DFMT_R32F, D3DFMT_A8R8G8B8},
+        };
+        for (const auto& target : targets) {
+            if (!postUsable)
+                break;
+            *target.target = device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.format);
+            if (*target.target == nullptr && target.fallBack != D3DFMT_UNKNOWN)
+                *target.target =
+                    device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.fallBack);
+            if (*target.target == nullptr)
+                postUsable = false;
+        }
+        if (postUsable) {
+            screenVertexBuffer = device->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                                            D3DFVF_XYZ | D3DFVF_TEX1);
+            if (screenVertexBuffer == nullptr)
+                postUsable = false;
+        }
+    }
+
+    void* locked = nullptr;
+    if (postUsable && !screenVertexBuffer->Lock(&locked, D3DLOCK_DISCARD))
+        postUsable = false;
+    if (postUsable) {
+        // The whole screen twice: sampled half a texel right and down, and exactly.
+        const float dw = 0.5f / static_cast<float>(backBufferWidth);
+        const float dh = 0.5f / static_cast<float>(backBufferHeight);
+        const ScreenVertex screen[8] = {
+            {-1, -1, 0, dw, 1 + dh, 0}, {-1, 1, 0, dw, dh, 0}, {1, -1, 0, 1 + dw, 1 + dh, 0}, {1, 1, 0, 1 + dw, dh, 0},
+            {-1, -1, 0, 0, 1, 0},       {-1, 1, 0, 0, 0, 0},   {1, -1, 0, 1, 1, 0},           {1, 1, 0, 1, 0, 0},
+        };
+        std::copy(std::begin(screen), std::end(screen), static_cast<ScreenVertex*>(locked));
+        screenVertexBuffer->Unlock();
+    }
+
+    if (postUsable) {
+        postEffect->OnResetDevice();
+        const struct {
+            const char* name;
+            GfxTexture* texture;
+        } textures[] = {
+            {"lastFrame", lastFrame}, {"frame", frame},         {"pp1", pp1},
+            {"pp2", pp2},             {"MRTNormal", MRTNormal}, {"MRTDepth", MRTDepth},
+            {"MRTAlbedo", MRTAlbedo}, {"MRTSurface", MRTSurface}, {"MRT2Specular", MRT2Specular},
+            {"MRT2Diffuse", MRT2Diffuse},
+        };
+        for (const auto& texture : textures)
+            postEffect->SetTexture(texture.name, texture.texture);
+        const struct {
+            const char* name;
+            float value;
+        } floats[] = {
+            {"BlurIntensity", 1.1f},
+            {"BlurWidth", 1.5f},
+            {"g_ScreenWidth", static_cast<float>(backBufferWidth)},
+            {"g_ScreenHeight", static_cast<float>(backBufferHeight)},
+            {"g_ScreenSpaceWidth", static_cast<float>(ViewWidth())},
+            {"trailFactor", 0.7f},
+            {"lastFactor", 0.3f},
+        };
+        for (const auto& value : floats)
+            postEffect->SetFloat(value.name, value.value);
+        if (GfxSurface* surface = lastFrame->GetSurfaceLevel(0))
+            device->ColorFill(surface, 0xFF000000);
+    }
+    mrtUsable = postUsable;
+
+    backBufferSurface = device->GetBackBuffer();
+    device->Clear(D3DCLEAR_ZBUFFER, 0xFF000000, 0.0f, 0);
+
+    quadDeclaration = device->CreateVertexDeclaration(kQuadVertexElements);
+    quadVertexBuffer = device->CreateVertexBuffer(kQuadBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
+    if (quadVertexBuffer == nullptr) {
+        gLog.Print(Log::kFile | Log::kScreen, "Could Not Create Quad Rendering V Buff");
+        return false;
+    }
+    quadIndexBuffer = device->CreateIndexBuffer(kIndexBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFMT_INDEX16);
+    if (quadIndexBuffer == nullptr) {
+        gLog.Print(Log::kFile, "Could Not Create Quad Vertex Rendering Index Bufer");
+        return false;
+    }
+    if (!quadIndexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+        gLog.Print(Log::kFile, "Could not Lock I buff");
+        return false;
+    }
+    // Two triangles over each quad's four corners in order.
+    uint16_t* index = static_cast<uint16_t*>(locked);
+    for (int quad = 0; quad < kQuadCount; ++quad) {
+        const uint16_t first = static_cast<uint16_t>(quad * 4);
+        const uint16_t pattern[6] = {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
+                                     first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
+        std::copy(std::begin(pattern), std::end(pattern), index + quad * 6);
+    }
+    quadIndexBuffer->Unlock();
+    return true;
+}
+
+bool Renderer::LoadTexture(const char* path, GfxTexture** texture)
+{
+    std::string reason;
+    *texture = device->CreateTextureFromFile(HostPath(path), &reason);
+    if (*texture != nullptr)
+        return true;
+    gLog.Print(Log::kFile, "Could Not Load Texture: %s", path);
+    return false;
+}
+
+bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set)
+{
+    const std::string path = std::string("..\\assets\\images\\sprites\\") + name;
+    set->lit = true;
+    if (!LoadTexture((path + "-albedo.png").c_str(), &set->albedo))
+        return false;
+    if (!LoadTexture((path + "-depth.png").c_str(), &set->depth)) {
+        set->lit = false;
+        set->depth = DefaultDepth;
+    }
+    if (!LoadTexture((path + "-normal.png").c_str(), &set->normal)) {
+        set->lit = false;
+        set->normal = DefaultNormal;
+    }
+    return true;
+}
+
+void Renderer::LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list)
+{
+    char path[500];
+    for (int counter = first;; ++counter) {
+        std::snprintf(path, sizeof path, pattern, counter);
+        GfxTexture* texture = nullptr;
+        if (!LoadTexture(path, &texture))
+            return;
+        list->push_back(texture);
+    }
+}
+
+void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list)
+{
+    char name[500];
+    for (int counter = first;; ++counter) {
+        std::snprintf(name, sizeof name, pattern, counter);
+        MRTTexture set = {};
+        if (!LoadMRTTexture(name, &set))
+            return;
+        list->push_back(set);
+    }
+}
+
+void Renderer::LoadAssetTextures()
+{
+    const struct {
+        const char* path;
+        GfxTexture** texture;
+    } assets[] = {
+        {"..\\assets\\images\\HeroTex.png", &HeroTex},
+        {"..\\assets\\images\\HeroNormals.png", &HeroNormals},
+        {"..\\assets\\images\\HeroDepth.png", &HeroDepth},
+        {"..\\assets\\images\\BlockAlbedoTex.png", &BlockAlbedoTex},
+        {"..\\assets\\images\\BlockNormalTex.png", &BlockNormalTex},
+        {"..\\assets\\images\\BlockDepthTex.png", &BlockDepthTex},
+        {"..\\assets\\images\\ComitTex.png", &ComitTex},
+        {"..\\assets\\images\\LineTex.png", &LineTex},
+        {"..\\assets\\images\\BackgroundTex.png", &BackgroundTex},
+        {"..\\assets\\images\\MenuTop.png", &MenuTop},
+        {"..\\assets\\images\\DefaultNormal.png", &DefaultNormal},
+        {"..\\assets\\images\\DefaultDepth.png", &DefaultDepth},
+    };
+    for (const auto& asset : assets)
+        LoadTexture(asset.path, asset.texture);
+
+    LoadTextureSet("..\\assets\\images\\particle%i.png", 0, &particleTextures);
+    gLog.Print(Log::kFile, "Button Start");
+    LoadTextureSet("..\\assets\\images\\Button%i.png", 0, &buttonTextures);
+    gLog.Print(Log::kFile, "Button Complete");
+    gLog.Print(Log::kFile, "Sprite Start");
+    LoadMRTTextureSet("Sprite%i", 0, &spriteTextures);
+    gLog.Print(Log::kFile, "Sprite Complete");
+    LoadMRTTextureSet("..\\Pip_BG_tut.4.%i", 1, &backgroundTiles4);
+    LoadMRTTextureSet("..\\Pip_BG_tut.3.%i", 1, &backgroundTiles3);
+    LoadMRTTextureSet("..\\Pip_BG_tut.2.%i", 1, &backgroundTiles2);
+    LoadMRTTextureSet("..\\Pip_BG_tut.1.%i", 1, &backgroundTiles1);
+}

@@ -1,0 +1,46 @@
+// The queue of line segments and the frame's pass that draws them as textured bands.
+#include "render/quad_batch.h"
+#include "render/renderer.h"
+#include "render/vertex_colour.h"
+
+void Renderer::AddSketchLine(float x1, float y1, float x2, float y2, int textureRow, uint32_t colour)
+{
+    sketchLines.push_back({textureRow, colour, x1, y1, 0, x2, y2, 0});
+}
+
+void Renderer::AddScreenLine(float x1, float y1, float x2, float y2)
+{
+    sketchLines.push_back({0, 0xFF000000, cameraX + x1, cameraY + y1, 1, cameraX + x2, cameraY + y2, 0});
+}
+
+bool Renderer::DrawSketchLines()
+{
+    QuadBatch batch(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
+    if (!batch.Begin())
+        return false;
+    device->SetTexture(0, LineTex);
+    const float cornerU[4] = {0, 1, 1, 0};
+    const float cornerV[4] = {0, 0, 1, 1};
+    while (!sketchLines.empty()) {
+        const SketchLine line = sketchLines.front();
+        sketchLines.pop_front();
+        D3DXVECTOR3 d = {line.x2 - line.x1, line.y2 - line.y1, line.z2 - line.z1};
+        D3DXVec3Normalize(&d, &d);
+        // A band 4 pixels wide centred on the segment.
+        const float px = -d.y * 2, py = d.x * 2;
+        const float cornerX[4] = {line.x1 - px, line.x2 - px, line.x2 + px, line.x1 + px};
+        const float cornerY[4] = {line.y1 - py, line.y2 - py, line.y2 + py, line.y1 + py};
+        // A world line (start z 0) is 0xAABBGGRR and fades with the menu.
+        D3DCOLOR colour = line.colour;
+        if (line.z1 == 0.0f)
+            colour = VertexColour(line.colour, static_cast<uint32_t>((line.colour >> 24) * (1.0f - menuAlpha)));
+        QuadVertex* vertices = batch.Quad();
+        for (int j = 0; j < 4; ++j)
+            vertices[j] = {{cornerX[j], cornerY[j], line.z1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                           cornerU[j], (static_cast<float>(line.textureRow) + cornerV[j]) / 8.0f, colour};
+        if (!batch.EndQuad())
+            return false;
+    }
+    batch.End();
+    return true;
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "gfx_window.h"
+#include "platform/gfx/effect.h"
+
+namespace {
+
+struct Vertex {
+    float x, y, z;
+    float u, v;
+    D3DCOLOR colour;
+};
+
+const D3DVERTEXELEMENT9 kLayout[] = {
+    {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION},
+    {0, 12, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD},
+    {0, 20, D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR},
+    D3DDECL_END,
+};
+
+// A 64 x 48 device with a pixel-space projection (y down) and one quad buffer.
+class DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.device) << screen.error;
+        device = screen.device.get();
+        vertices = device->CreateVertexBuffer(sizeof(Vertex) * 4, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
+        indices = device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16);
+        uint16_t* index = nullptr;
+        ASSERT_TRUE(indices->Lock(reinterpret_cast<void**>(&index), 0));
+        const uint16_t pattern[] = {0, 1, 2, 0, 2, 3};
+        std::copy(std::begin(pattern), std::end(pattern), index);
+        indices->Unlock();
+        D3DXMATRIX projection;
+        D3DXMatrixOrthoOffCenterLH(&projection, 0, 64, 48, 0, 10, 0);
+        device->SetTransform(D3DTS_PROJECTION, projection);
+        device->SetVertexDeclaration(device->CreateVertexDeclaration(kLayout));
+        device->SetStreamSource(0, vertices, 0, sizeof(Vertex));
+        device->SetIndices(indices);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_ZENABLE, 0);
+        device->Clear(D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    }
+
+    void Quad(float x0, float y0, float x1, float y1, D3DCOLOR colour)
+    {
+        Vertex* v = nullptr;
+        ASSERT_TRUE(vertices->Lock(reinterpret_cast<void**>(&v), D3DLOCK_DISCARD));
+        v[0] = {x0, y0, 0, 0, 0, colour};
+        v[1] = {x1, y0, 0, 1, 0, colour};
+        v[2] = {x1, y1, 0, 1, 1, colour};
+        v[3] = {x0, y1, 0, 0, 1, colour};
+        vertices->Unlock();
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+    }
+
+    GfxWindow screen{64, 48};
+    GfxDevice* device = nullptr;
+    GfxVertexBuffer* vertices = nullptr;
+    GfxIndexBuffer* indices = nullptr;
+};
+
+TEST_F(DeviceTest, ClearAndColourFillReadBack)
+{
+    device->Clear(D3DCLEAR_TARGET, 0xFFD3E6A8, 1.0f, 0);
+    EXPECT_EQ(screen.Pixel(0, 0), 0xFFD3E6A8u);
+    EXPECT_EQ(screen.Pixel(63, 47), 0xFFD3E6A8u);
+
+    GfxTexture* target = device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8);
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(device->ColorFill(target->GetSurfaceLevel(0), 0xFF4B96DB));
+    Image image;
+    ASSERT_TRUE(device->ReadPixels(target->GetSurfaceLevel(0), &image));
+    EXPECT_EQ(image.Pixel(3, 3)[0], 0x4B);
+    EXPECT_EQ(image.Pixel(3, 3)[1], 0x96);
+    EXPECT_EQ(image.Pixel(3, 3)[2], 0xDB);
+}
+
+TEST_F(DeviceTest, QuadLandsWhereTheProjectionPutsItWithRowsFromTheTop)
+{
+    Quad(8, 4, 24, 12, 0xFF0D69AB);
+    EXPECT_EQ(screen.Pixel(10, 6), 0xFF0D69ABu);
+    EXPECT_EQ(screen.Pixel(23, 11), 0xFF0D69ABu);
+    EXPECT_EQ(screen.Pixel(10, 40), 0xFF000000u);  // not mirrored to the bottom
+    EXPECT_EQ(screen.Pixel(30, 6), 0xFF000000u);
+}
+
+TEST_F(DeviceTest, TextureTopRowIsVZeroAndStageModulatesWithTheVertexColour)
+{
+    Image image(2, 2);
+    const uint8_t texels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i)
+        std::copy_n(texels[i], 4, image.Pixel(i % 2, i / 2));
+    GfxTexture* texture = device->CreateTextureFromImage(image);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Levels(), 2);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    Quad(0, 0, 64, 48, 0xFFFFFFFF);
+    EXPECT_EQ(screen.Pixel(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(screen.Pixel(61, 2), 0xFF00FF00u);
+    EXPECT_EQ(screen.Pixel(2, 45), 0xFF0000FFu);
+
+    Quad(0, 0, 64, 48, 0xFF808080);
+    EXPECT_EQ(screen.Pixel(61, 45), 0xFF808080u);
+}
+
+TEST_F(DeviceTest, AlphaTestDiscardsAndBlendingMixes)
+{
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    device->SetRenderState(D3DRS_ALPHAREF, 9);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Quad(0, 0, 32, 48, 0x08FFFFFF);  // alpha 8 < 9: discarded
+    Quad(32, 0, 64, 48, 0x80FFFFFF);
+    EXPECT_EQ(screen.Pixel(10, 10), 0xFF000000u);
+    const uint32_t mixed = screen.Pixel(50, 10);
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 0x80, 2);
+}
+
+TEST_F(DeviceTest, DepthTestKeepsTheNearerQuad)
+{
+    GfxSurface* depth = device->CreateDepthStencilSurface(64, 48, D3DFMT_D24X8);
+    ASSERT_NE(depth, nullptr);
+    device->SetDepthStencilSurface(depth);
+    device->SetRenderState(D3DRS_ZENABLE, 1);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    // Depth 0.9 (z = 1 in the game's projection) first, then depth 1.0 behind it.
+    Vertex* v = nullptr;
+    ASSERT_TRUE(vertices->Lock(reinterpret_cast<void**>(&v), D3DLOCK_DISCARD));
+    v[0] = {0, 0, 1, 0, 0, 0xFFFF0000};
+    v[1] = {64, 0, 1, 0, 0, 0xFFFF0000};
+    v[2] = {64, 48, 1, 0, 0, 0xFFFF0000};
+    v[3] = {0, 48, 1, 0, 0, 0xFFFF0000};
+    vertices->Unlock();
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+    Quad(0, 0, 64, 48, 0xFF00FF00);
+    EXPECT_EQ(screen.Pixel(5, 5), 0xFFFF0000u);
+}
+
+TEST_F(DeviceTest, DrawRecordsAndLockTwiceFails)
+{
+    device->RecordDraws(true);
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 0, 0, 0);
+    ASSERT_EQ(device->Draws().size(), 2u);
+    EXPECT_EQ(device->Draws()[0].vertices, 4u);
+    EXPECT_EQ(device->Draws()[1].primitives, 0u);
+
+    void* data = nullptr;
+    ASSERT_TRUE(vertices->Lock(&data, D3DLOCK_DISCARD));
+    EXPECT_FALSE(vertices->Lock(&data, D3DLOCK_DISCARD));
+    vertices->Unlock();
+}
+
+TEST(DeviceCreationTest, RefusalsSayWhy)
+{
+    SDL_Init(SDL_INIT_VIDEO);
+    const D3DPRESENT_PARAMETERS parameters = {64, 48, D3DFMT_X8R8G8B8, true, true, D3DFMT_D16};
+    int result = 0;
+    std::string error;
+    EXPECT_FALSE(GfxDevice::Create(nullptr, parameters, GFX_DEVICE_ANY, &result, &error));
+    EXPECT_EQ(result, GFX_ERR_INVALIDCALL);
+    EXPECT_EQ(error, "no window");
+
+    // This machine renders in software, so a hardware-only device is not to be had.
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    auto device = GfxDevice::Create(window, parameters, GFX_DEVICE_HARDWARE, &result, &error);
+    if (!device) {
+        EXPECT_EQ(result, GFX_ERR_NOTAVAILABLE);
+        EXPECT_NE(error.find("no hardware renderer"), std::string::npos) << error;
+    }
+    device.reset();
+    SDL_DestroyWindow(window);
+}
+
+}  // namespace

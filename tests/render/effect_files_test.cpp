@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gfx/effect.h"
+#include "render/quad_vertex.h"
+#include "renderer_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stand-in post effect: one technique of five passes that only copies the albedo.
+const char* const kPostEffect = R"(@common
+uniform sampler2D MRTAlbedo;
+uniform sampler2D ramp;
+uniform float g_ScreenWidth;
+@shader Screen vertex
+out vec2 uv;
+void main()
+{
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+    uv = inTexCoord;
+}
+@shader Copy fragment
+in vec2 uv;
+void main()
+{
+    fxTarget0 = texture(MRTAlbedo, uv) + texture(ramp, uv) * 0.0 + vec4(g_ScreenWidth * 0.0);
+}
+@technique DifferedShade
+@pass 0 Screen Copy
+@pass 1 Screen Copy
+@pass 2 Screen Copy
+@pass 3 Screen Copy
+@pass 4 Screen Copy
+)";
+
+// A game folder of its own: bin/ as the working folder, the build's pictures, and the
+// effect files given; the renderer started there in the 1024 x 768 preset.
+class EffectFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (!previous.empty())
+            fs::current_path(previous);
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+
+    // postEffect is the text of post.fx, or null for none.
+    std::unique_ptr<Renderer> StartWith(bool spriteEffect, const char* postEffect)
+    {
+        char pattern[] = "/tmp/effect_files_XXXXXX";
+        root = mkdtemp(pattern);
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "assets" / "shaders");
+        const fs::path build = std::getenv("SKYMENDER_BUILD_DIR");
+        fs::create_directory_symlink(build / "assets" / "images", root / "assets" / "images");
+        if (spriteEffect)
+            fs::copy_file(build / "assets" / "shaders" / "sprite.fx", root / "assets" / "shaders" / "sprite.fx");
+        if (postEffect != nullptr)
+            std::ofstream(root / "assets" / "shaders" / "post.fx") << postEffect;
+        previous = fs::current_path();
+        fs::current_path(root / "bin");
+        log = (root / "log.txt").string();
+        OpenLog(log);
+        return StartRenderer(kPreset4By3);
+    }
+
+    bool Logged(const std::string& message) const
+    {
+        const std::vector<std::string> messages = LogMessages(log);
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    }
+
+    fs::path root;
+    fs::path previous;
+    std::string log;
+};
+
+TEST_F(EffectFilesTest, WithBothEffectsPostProcessingIsActiveAndItsTargetsAreMade)
+{
+    auto renderer = StartWith(true, kPostEffect);
+    EXPECT_TRUE(renderer->postUsable);
+    EXPECT_TRUE(renderer->mrtUsable);
+    EXPECT_TRUE(Logged("Post Processing Active"));
+    const struct {
+        GfxTexture* texture;
+        D3DFORMAT format;
+    } targets[] = {
+        {renderer->frame, D3DFMT_A8R8G8B8},        {renderer->lastFrame, D3DFMT_A8R8G8B8},
+        {renderer->pp1, D3DFMT_A8R8G8B8},          {renderer->pp2, D3DFMT_A8R8G8B8},
+        {renderer->MRTNormal, D3DFMT_A2B10G10R10}, {renderer->MRTSurface, D3DFMT_A8R8G8B8},
+        {renderer->MRTAlbedo, D3DFMT_A8R8G8B8},    {renderer->MRT2Specular, D3DFMT_A2B10G10R10},
+        {renderer->MRT2Diffuse, D3DFMT_A2B10G10R10}, {renderer->MRTDepth, D3DFMT_R32F},
+    };
+    for (const auto& target : targets) {
+        ASSERT_NE(target.texture, nullptr);
+        EXPECT_EQ(target.texture->Format(), target.format);
+        EXPECT_EQ(target.texture->Width(), 1024);
+        EXPECT_EQ(target.texture->Levels(), 1);
+    }
+    ASSERT_NE(renderer->ownDepthSurface, nullptr);
+    EXPECT_EQ(renderer->ownDepthSurface->Format(), D3DFMT_D24X8);
+    EXPECT_EQ(renderer->deviceDepthSurface, renderer->device->GetDepthStencilSurface());
+
+    // The full-screen quads: all of clip space, every z 0.
+    void* data = nullptr;
+    ASSERT_TRUE(renderer->screenVertexBuffer->Lock(&data, 0));
+    const ScreenVertex* screen = static_cast<const ScreenVertex*>(data);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(screen[i].z, 0.0f) << i;
+        EXPECT_EQ(std::abs(screen[i].x), 1.0f) << i;
+    }
+    EXPECT_FLOAT_EQ(screen[0].u, 0.5f / 1024);
+    EXPECT_FLOAT_EQ(screen[0].v, 1 + 0.5f / 768);
+    EXPECT_EQ(screen[5].v, 0.0f);
+    renderer->screenVertexBuffer->Unlock();
+
+    const Image frame = RenderFrames(*renderer, 2);
+    EXPECT_EQ(frame.width, 1024);
+}
+
+TEST_F(EffectFilesTest, WithoutTheSpriteEffectTheGameStartsAndDraws)
+{
+    auto renderer = StartWith(false, nullptr);
+    EXPECT_EQ(renderer->spriteEffect, nullptr);
+    EXPECT_FALSE(renderer->postUsable);
+    EXPECT_FALSE(renderer->mrtUsable);
+    EXPECT_TRUE(Logged("Non Fatal Error: Could not load sprite effect: ..\\assets\\shaders\\sprite.fx"));
+    EXPECT_TRUE(Logged("Non Fatal Error: Could not load post effect: ..\\assets\\shaders\\post.fx"));
+    EXPECT_FALSE(Logged("Post Processing Active"));
+    // The sky tiles still cover the top of the view.
+    const Image frame = RenderFrames(*renderer, 2);
+    const uint8_t* sky = frame.Pixel(500, 20);
+    EXPECT_GT(sky[2], sky[0]);
+}
+
+TEST_F(EffectFilesTest, ABrokenEffectFileIsLoggedWithItsReasonAndTheGameGoesOn)
+{
+    auto renderer = StartWith(true, "@technique DifferedShade\n@pass 0 Nowhere Nothing\n");
+    EXPECT_EQ(renderer->postEffect, nullptr);
+    EXPECT_FALSE(renderer->postUsable);
+    EXPECT_TRUE(Logged("Non Fatal Error: Could not load post effect: ..\\assets\\shaders\\post.fx"));
+    EXPECT_TRUE(Logged("Effect error: ../assets/shaders/post.fx:2: no vertex shader Nowhere"));
+    EXPECT_NE(renderer->spriteEffect, nullptr);
+}
+
+}  // namespace

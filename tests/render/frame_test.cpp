@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "platform/random.h"
+#include "renderer_fixture.h"
+#include "tests/support/world_fixture.h"
+#include "world/block_colours.h"
+
+namespace {
+
+using namespace BlockColour;
+using testworld::AddRectBlock;
+
+// The game's renderer in the 1024 x 768 preset over a real physics world, reading back
+// what it presents.
+class FrameTest : public testworld::WorldTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, kPreset4By3)) << gRenderer.failureReason;
+    }
+
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        gRenderer.device->MakeCurrent();
+        gRenderer.menuAlpha = 0.0f;
+    }
+
+    // The second frame: the first starts from the set-up's depth clear.
+    static Image Frame() { return RenderFrames(gRenderer, 2); }
+
+    // Whether the pixel shows the colour word 0x00BBGGRR as lit by a texture: every
+    // channel the same share of the colour's, between 65 % and 105 %.
+    static ::testing::AssertionResult ShowsColour(const Image& image, int x, int y, uint32_t colour)
+    {
+        const uint8_t* p = image.Pixel(x, y);
+        const float want[3] = {static_cast<float>(colour & 0xFF), static_cast<float>((colour >> 8) & 0xFF),
+                               static_cast<float>((colour >> 16) & 0xFF)};
+        const float share = (p[0] + p[1] + p[2]) / (want[0] + want[1] + want[2]);
+        bool close = share > 0.65f && share < 1.05f;
+        for (int c = 0; c < 3; ++c)
+            close = close && std::fabs(p[c] - want[c] * share) < 20.0f;
+        if (close)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << ", " << int(p[1])
+                                             << ", " << int(p[2]) << "; wanted a shade of " << want[0] << ", "
+                                             << want[1] << ", " << want[2];
+    }
+
+    static int Brightness(const Image& image, int x, int y)
+    {
+        const uint8_t* p = image.Pixel(x, y);
+        return p[0] + p[1] + p[2];
+    }
+
+    // Pip's orange body or his lighter belly.
+    static bool ShowsPip(const Image& image, int x, int y)
+    {
+        const uint8_t* p = image.Pixel(x, y);
+        return p[0] > 220 && p[1] > 140 && p[2] < 150;
+    }
+};
+
+// Five normal blocks of four cells in a row, one per colour.
+const struct {
+    const char* name;
+    uint32_t colour;
+    float x;
+} kRow[] = {
+    {"green", kGreen, 100}, {"red", kRed, 260}, {"white", kWhite, 420}, {"yellow", kYellow, 580}, {"blue", kBlue, 740},
+};
+constexpr float kRowY = 300;
+
+TEST_F(FrameTest, BlocksShowTheirColoursWherePlacedAndPipWhereThePhysicsHasHim)
+{
+    for (const auto& block : kRow)
+        AddRectBlock(block.x, kRowY, 4, 1, block.colour, 2);
+    AddRectBlock(300, 500, 2, 1, kStone, 0);
+    HeroBody()->SetTransform(b2Vec2(6.5f, 6.2f), 0.0f);
+
+    const Image frame = Frame();
+    for (const auto& block : kRow)
+        EXPECT_TRUE(ShowsColour(frame, static_cast<int>(block.x) + 60, static_cast<int>(kRowY) + 18, block.colour))
+            << block.name;
+    EXPECT_TRUE(ShowsColour(frame, 330, 518, 0x6D6E6C)) << "stone";
+    // Pip's body centre is his body's position.
+    EXPECT_TRUE(ShowsPip(frame, 650, 630));
+    EXPECT_FALSE(ShowsPip(frame, 520, 630));
+
+    HeroBody()->SetTransform(b2Vec2(2.0f, 6.2f), 0.0f);
+    const Image moved = Frame();
+    EXPECT_TRUE(ShowsPip(moved, 200, 630));
+    EXPECT_FALSE(ShowsPip(moved, 650, 630));
+}
+
+TEST_F(FrameTest, TheDefaultMapShowsItsFiveColoursWhereItsBlocksLie)
+{
+    SeedRand(1);
+    gGameState.BuildDefaultMap();
+    const Image frame = Frame();
+    std::set<uint32_t> colours;
+    for (Structure* structure : gGameState.structures)
+        for (Block* block : structure->blocks) {
+            // The centre of each four-cell block that lies wholly in the view.
+            const int x = static_cast<int>(block->GetBodyX()) + 60;
+            const int y = static_cast<int>(block->GetBodyY()) + 18;
+            if (x < 60 || x >= 1024 - 60)
+                continue;
+            EXPECT_TRUE(ShowsColour(frame, x, y, block->GetColour()));
+            colours.insert(block->GetColour());
+        }
+    EXPECT_EQ(colours.size(), 5u);
+}
+
+TEST_F(FrameTest, TutorialWindowsShowTheirPictureUnlessAMenuOrVictoryHidesThem)
+{
+    gMenu.windows.push_back({300, 200, 256, 256, 0, 0.7f, 0.0f, "You can't control Pip"});
+    // The picture's cream paper at the window's middle, faded to 0.7 over the sky.
+    const auto paper = [](const Image& image) {
+        const uint8_t* p = image.Pixel(428, 250);
+        return p[0] > 200 && p[1] > 200 && p[2] > 180 && p[0] >= p[2];
+    };
+    EXPECT_TRUE(paper(Frame()));
+    gMenu.visible = true;
+    EXPECT_FALSE(paper(Frame()));
+    gMenu.visible = false;
+    gGameState.victory = true;
+    EXPECT_FALSE(paper(Frame()));
+    gGameState.victory = false;
+    gMenu.windows.clear();
+}
+
+TEST_F(FrameTest, TheViewFollowsTheCamera)
+{
+    AddRectBlock(1300, kRowY, 4, 1, kGreen, 2);
+    gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
+    gRenderer.cameraX = 1000;
+    const Image frame = Frame();
+    EXPECT_TRUE(ShowsColour(frame, 360, static_cast<int>(kRowY) + 18, kGreen));
+}
+
+TEST_F(FrameTest, AHoveredBlockIsLighterAndAGhostFainter)
+{
+    Block* block = AddRectBlock(400, kRowY, 4, 1, kBlue, 2);
+    const int normal = Brightness(Frame(), 460, 318);
+    block->tint = 1.5f;
+    const int hovered = Brightness(Frame(), 460, 318);
+    EXPECT_GT(hovered, normal + 100);
+    block->tint = 0.5f;
+    block->kind = 1;
+    const Image ghost = Frame();
+    EXPECT_FALSE(ShowsColour(ghost, 460, 318, kBlue));
+}
+
+TEST_F(FrameTest, GameOverHidesPip)
+{
+    HeroBody()->SetTransform(b2Vec2(6.5f, 6.2f), 0.0f);
+    gGameState.gameOver = true;
+    EXPECT_FALSE(ShowsPip(Frame(), 650, 630));
+}
+
+TEST_F(FrameTest, ThousandAndOneBlocksGoOutInTwoBatches)
+{
+    for (int i = 0; i < 1001; ++i)
+        AddRectBlock(static_cast<float>(100 + i % 700), static_cast<float>(100 + i / 700 * 100), 1, 1, kRed, 2);
+    gRenderer.device->RecordDraws(true);
+    gRenderer.DrawBlocks();
+    std::vector<unsigned> vertices;
+    for (const GfxDevice::DrawRecord& draw : gRenderer.device->Draws()) {
+        vertices.push_back(draw.vertices);
+        EXPECT_EQ(draw.texture, gRenderer.BlockAlbedoTex);
+        EXPECT_TRUE(draw.effect);
+    }
+    gRenderer.device->RecordDraws(false);
+    EXPECT_EQ(vertices, (std::vector<unsigned>{4000, 4}));
+}
+
+TEST_F(FrameTest, BlocksOutsideTheViewAreCulledBy120Pixels)
+{
+    // The view is int(aspect x 768) x 768 world pixels, whatever the back buffer: here
+    // the small 4:3 preset's 800 x 600 shows 1024 x 768 of the world.
+    gRenderer.backBufferWidth = 800;
+    gRenderer.backBufferHeight = 600;
+    gRenderer.cameraX = 2000;
+    const struct {
+        float x, y;
+        bool visible;
+    } cases[] = {
+        {2000 - 119, 300, true}, {2000 - 121, 300, false}, {3024 + 119, 300, true}, {3024 + 121, 300, false},
+        {2900, 300, true},       {2500, -119, true},       {2500, -121, false},     {2500, 768 + 119, true},
+        {2500, 768 + 121, false},
+    };
+    for (const auto& c : cases) {
+        Block* block = AddRectBlock(c.x, c.y, 1, 1, kGreen, 2);
+        EXPECT_EQ(gRenderer.IsBlockVisible(block), c.visible) << c.x << ", " << c.y;
+    }
+    gRenderer.backBufferWidth = 1024;
+    gRenderer.backBufferHeight = 768;
+}
+
+TEST_F(FrameTest, TextIsPlacedInTheTextSpace)
+{
+    gRenderer.device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    gRenderer.DrawText(512, 384, "Pip");
+    Image image;
+    ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.device->GetBackBuffer(), &image));
+    int left = image.width, top = image.height;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.Pixel(x, y)[0] < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    // 1024 x 768 text space on a 1024 x 768 back buffer: the cell's corner at (512, 384).
+    EXPECT_GE(left, 512);
+    EXPECT_LE(left, 516);
+    EXPECT_GE(top, 384);
+    EXPECT_LE(top, 392);
+}
+
+TEST_F(FrameTest, LogOverlayShowsTheFiftyNewestLinesUpwardsFromTheBottom)
+{
+    for (int i = 0; i < 60; ++i)
+        gLog.Print(Log::kScreen, "WWWWWWWW line %d", i);
+    gRenderer.device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    gRenderer.DrawLogOverlay();
+    Image image;
+    ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.device->GetBackBuffer(), &image));
+    const auto darkRows = [&](int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 300; ++x)
+                dark += image.Pixel(x, y)[0] < 128;
+        return dark;
+    };
+    EXPECT_EQ(darkRows(0, 8), 0);     // a 51st line would reach above y 8
+    EXPECT_GT(darkRows(8, 32), 0);    // the fiftieth, at y 8
+    EXPECT_GT(darkRows(743, 768), 0); // the newest, at y 743
+    gLog.screenLines.clear();
+}
+
+TEST_F(FrameTest, ATileSetWithoutTilesIsLeftOut)
+{
+    // Without the sky set the clear colour shows above the hills.
+    std::vector<MRTTexture> sky;
+    sky.swap(gRenderer.backgroundTiles1);
+    const Image frame = Frame();
+    sky.swap(gRenderer.backgroundTiles1);
+    EXPECT_EQ(PixelAt(frame, 500, 20), 0xFFD3E6A8u);
+}
+
+TEST_F(FrameTest, AThreePointOutlineDrawsAsATriangle)
+{
+    // Block files may give a block three outline points.
+    Structure* structure = new Structure;
+    Block* block = new Block(structure, kRed, 400, 300, 2);
+    new ConnectPoint(block);
+    block->AddBoundPoint(0, 0);
+    block->AddBoundPoint(90, 36);
+    block->AddBoundPoint(0, 36);
+    structure->CreateBody(0.0f);
+    gGameState.structures.push_back(structure);
+    const Image frame = Frame();
+    EXPECT_TRUE(ShowsColour(frame, 410, 330, kRed));
+    EXPECT_FALSE(ShowsColour(frame, 480, 305, kRed));
+}
+
+TEST_F(FrameTest, WithoutTheSpriteEffectBlocksStillDraw)
+{
+    AddRectBlock(400, kRowY, 4, 1, kYellow, 2);
+    GfxEffect* effect = gRenderer.spriteEffect;
+    gRenderer.spriteEffect = nullptr;
+    const Image frame = Frame();
+    gRenderer.spriteEffect = effect;
+    EXPECT_TRUE(ShowsColour(frame, 460, 318, kYellow));
+}
+
+}  // namespace

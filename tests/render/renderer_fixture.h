@@ -1,0 +1,71 @@
+#pragma once
+// Renderers started in a display preset on hidden windows, on the real OpenGL stack,
+// run from build/bin beside build/assets; the log goes to a temporary file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/log.h"
+#include "platform/gfx/device.h"
+#include "platform/window.h"
+#include "render/renderer.h"
+#include "tests/support/fresh_physics.h"
+
+inline std::string TempLogPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("skymender_render_" + name + ".txt")).string();
+}
+
+// Opens a fresh log file for the test.
+inline void OpenLog(const std::string& path)
+{
+    gLog.logFile.close();
+    gLog.screenLines.clear();
+    ASSERT_TRUE(gLog.Init(path.c_str()));
+}
+
+inline std::vector<std::string> LogMessages(const std::string& path)
+{
+    std::vector<std::string> messages;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        messages.push_back(line.substr(line.find(' ') + 1));  // without the time stamp
+    return messages;
+}
+
+// A renderer of its own (the game's renderer is the global; tests make as many as they
+// need). Its device is never released, as in the game.
+inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
+{
+    auto renderer = std::make_unique<Renderer>();
+    EXPECT_TRUE(renderer->Init(nullptr, SW_HIDE, preset)) << renderer->failureReason;
+    return renderer;
+}
+
+// Renders frames and returns the last one as presented. The frame runs the camera
+// and the block outlines, which need the game's physics world.
+inline Image RenderFrames(Renderer& renderer, int frames)
+{
+    if (gPhysics.world == nullptr)
+        testworld::RebuildPhysics();
+    Image image;
+    renderer.device->MakeCurrent();
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames - 1)
+            renderer.device->CaptureNextPresent(&image);
+        renderer.Render();
+    }
+    return image;
+}
+
+// 0xAARRGGBB of a pixel of an image.
+inline uint32_t PixelAt(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.Pixel(x, y);
+    return static_cast<uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+}

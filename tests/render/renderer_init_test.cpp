@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/gfx/font.h"
+#include "renderer_fixture.h"
+
+namespace {
+
+// Every display preset of the game, with what follows from it.
+const struct PresetCase {
+    const char* name;
+    DisplayPreset preset;
+    int viewWidth;
+    float cameraMaxX;
+    int bigFont, smallFont;
+} kPresets[] = {
+    {"1920x1080", kPresetWide, 1365, 6827, 33, 22},
+    {"1440x900", kPreset16By10, 1228, 6964, 28, 18},
+    {"1024x768", kPreset4By3, 1024, 7168, 24, 16},
+    {"800x600", kPresetSmall4By3, 1024, 7168, 18, 12},
+    {"1024x768 windowed", kPresetWindowed, 1024, 7168, 24, 16},
+};
+
+TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
+{
+    for (const PresetCase& c : kPresets) {
+        SCOPED_TRACE(c.name);
+        auto renderer = StartRenderer(c.preset);
+        ASSERT_NE(renderer->device, nullptr);
+        EXPECT_EQ(renderer->backBufferWidth, c.preset.width);
+        EXPECT_EQ(renderer->clientHeight, c.preset.height);
+        EXPECT_EQ(gGBufferWidth, c.preset.width);
+        EXPECT_EQ(renderer->ViewWidth(), c.viewWidth);
+        EXPECT_EQ(renderer->cameraMaxX, c.cameraMaxX);
+        EXPECT_EQ(renderer->cameraMaxY, 0.0f);
+        EXPECT_EQ(renderer->bigFont->Height(), c.bigFont);
+        EXPECT_EQ(renderer->smallFont->Height(), c.smallFont);
+        EXPECT_EQ(renderer->presentParameters.Windowed, c.preset.windowed);
+
+        // The first frame starts from the set-up's depth clear; from the second on the
+        // frame shows the world over the clear colour.
+        const Image frame = RenderFrames(*renderer, 2);
+        ASSERT_EQ(frame.width, c.preset.width);
+        ASSERT_EQ(frame.height, c.preset.height);
+        EXPECT_EQ(PixelAt(frame, c.preset.width / 2, c.preset.height - 2) >> 24, 0xFFu);
+    }
+}
+
+TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
+{
+    const std::string log = TempLogPath("init");
+    OpenLog(log);
+    auto renderer = StartRenderer(kPreset4By3);
+    const std::vector<std::string> messages = LogMessages(log);
+    // In this order; a software renderer refuses the hardware device once.
+    const std::vector<std::string> expected = {
+        "Starting DirectX",
+        "Multisampling Setting: 0, Actual Level: 0",
+        "Video Error -2",
+        "Non Fatal Error: Could not load post effect: ..\\assets\\shaders\\post.fx",
+        "Could Not Load Texture: ..\\assets\\images\\particle2.png",
+        "Button Start",
+        "Could Not Load Texture: ..\\assets\\images\\Button26.png",
+        "Button Complete",
+        "Sprite Start",
+        "Could Not Load Texture: ..\\assets\\images\\sprites\\Sprite13-albedo.png",
+        "Sprite Complete",
+        "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.4.7-albedo.png",
+        "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.3.5-albedo.png",
+        "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.2.4-albedo.png",
+        "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.1.3-albedo.png",
+        "Could Not Load Texture: ..\\assets\\images\\TutorialWindow10.png",
+        "Finished Renderer Init",
+    };
+    auto at = messages.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, messages.end(), line);
+        EXPECT_NE(at, messages.end()) << "missing or out of order: " << line;
+    }
+    // Post processing needs post.fx, which the game does not have yet.
+    EXPECT_FALSE(renderer->postUsable);
+    EXPECT_FALSE(renderer->mrtUsable);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Post Processing Active"), 0);
+
+    EXPECT_NE(renderer->spriteEffect, nullptr);
+    EXPECT_TRUE(renderer->lineReady);
+    EXPECT_TRUE(renderer->lightingOn);
+    for (GfxTexture* texture : {renderer->HeroTex, renderer->HeroNormals, renderer->HeroDepth, renderer->BlockAlbedoTex,
+                                renderer->BlockNormalTex, renderer->BlockDepthTex, renderer->ComitTex, renderer->LineTex,
+                                renderer->BackgroundTex, renderer->MenuTop, renderer->DefaultNormal,
+                                renderer->DefaultDepth, renderer->ramp, renderer->specramp})
+        EXPECT_NE(texture, nullptr);
+    EXPECT_EQ(renderer->particleTextures.size(), 2u);
+    EXPECT_EQ(renderer->buttonTextures.size(), 26u);
+    EXPECT_EQ(renderer->spriteTextures.size(), 13u);
+    EXPECT_EQ(renderer->tutorialWindowTextures.size(), 9u);
+    EXPECT_EQ(renderer->backgroundTiles1.size(), 2u);
+    EXPECT_EQ(renderer->backgroundTiles4.size(), 6u);
+    EXPECT_TRUE(renderer->spriteTextures[3].lit);
+    EXPECT_EQ(renderer->HeroTex->Levels(), 10);  // 512 x 512 with its full chain
+    EXPECT_TRUE(renderer->HasButtonTexture(25));
+    EXPECT_FALSE(renderer->HasButtonTexture(26));
+    EXPECT_FALSE(renderer->HasButtonTexture(static_cast<unsigned>(-1)));
+}
+
+}  // namespace

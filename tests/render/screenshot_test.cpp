@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/random.h"
+#include "renderer_fixture.h"
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+// A frame of the default map in the 1024 x 768 preset, written to build/screenshot.png:
+// the picture in the README (docs/screenshot.png) is this file.
+class ScreenshotTest : public testworld::WorldTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, kPreset4By3)) << gRenderer.failureReason;
+    }
+};
+
+TEST_F(ScreenshotTest, DefaultMapAfterASecondOfPlay)
+{
+    gRenderer.device->MakeCurrent();
+    SeedRand(1);
+    gGameState.BuildDefaultMap();
+    gGameState.anchorAll = true;  // as the start-up leaves the level
+    StepFrames(60);
+    // The mouse over a block of the upper row hovers it, as the game's mouse move does.
+    gRenderer.mouseX = 500;
+    gRenderer.mouseY = 710;
+    gGameState.OnMouseMove(500, 710);
+
+    const Image frame = RenderFrames(gRenderer, 2);
+    const char* build = std::getenv("SKYMENDER_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    std::string error;
+    EXPECT_TRUE(SavePng(std::string(build) + "/screenshot.png", frame, &error)) << error;
+    // Pip has landed on the upper row and walked on; a block is hovered.
+    const b2Vec2 pip = 100.0f * HeroBody()->GetPosition();
+    EXPECT_NEAR(pip.y, 666, 4);
+    EXPECT_GT(pip.x, 200);
+    EXPECT_NE(gGameState.hovered, nullptr);
+}
+
+}  // namespace

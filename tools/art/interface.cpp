@@ -1,0 +1,285 @@
+// Menu buttons, the title banner, tutorial windows, the victory backdrop, particles, the
+// drifting comet, the lighting ramps and the flat default maps.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "art.h"
+#include "platform/gfx/font_face.h"
+
+namespace {
+
+// Menu colours (the game's block colours as 0xRRGGBB).
+constexpr uint32_t kGreen = 0x4B974A, kRed = 0xC4281B, kWhite = 0xF2F3F2, kYellow = 0xF5CD2F, kBlue = 0x0D69AB;
+
+enum Shape { kNoShape, kSmall, kMedium, kWide, kUpLeft, kUpRight, kDownLeft, kDownRight };
+
+struct ButtonArt {
+    const char* label;
+    uint32_t colour;
+    Shape shape;
+};
+
+// Button%i.png by icon number.
+const ButtonArt kButtons[] = {
+    {"Level Editor", kWhite, kNoShape},          // 0
+    {"Medium", kBlue, kMedium},                  // 1
+    {"Add Block", kBlue, kSmall},                // 2
+    {"Save Blocks", kBlue, kNoShape},            // 3
+    {"Small", kBlue, kSmall},                    // 4
+    {"Small Down Left", kRed, kDownLeft},        // 5
+    {"Small Down Right", kRed, kDownRight},      // 6
+    {"Small Up Left", kRed, kUpLeft},            // 7
+    {"Small Up Right", kRed, kUpRight},          // 8
+    {"Wide", kBlue, kWide},                      // 9
+    {"Wide Down Left", kYellow, kDownLeft},      // 10
+    {"Wide Up Left", kYellow, kUpLeft},          // 11
+    {"Wide Up Right", kYellow, kUpRight},        // 12
+    {"Exit", kRed, kNoShape},                    // 13
+    {"Start Game Mode", kBlue, kNoShape},        // 14
+    {"Sandbox Menu", kGreen, kNoShape},          // 15
+    {"Reload Sandbox", kYellow, kNoShape},       // 16
+    {"Resume", kGreen, kNoShape},                // 17
+    {"Save Sandbox", kBlue, kNoShape},           // 18
+    {"Ok", kGreen, kNoShape},                    // 19
+    {"Start New Game", kGreen, kNoShape},        // 20
+    {"Restart Level", kYellow, kNoShape},        // 21
+    {"Resume Game", kGreen, kNoShape},           // 22
+    {"Start Sandbox Mode", kBlue, kNoShape},     // 23
+    {"Leave Level Editor", kRed, kNoShape},      // 24
+    {"Wide Down Right", kYellow, kDownRight},    // 25
+};
+
+// The nine tutorial windows (TutorialWindow1.png is window 0).
+const char* const kTutorials[] = {
+    "You can't control Pip, but you can control blocks with the mouse.\nTry dragging the yellow blocks away to "
+    "let Pip out.\n\nPress esc for the menu.",
+    "Nice Job! Now build a ramp over the stone tower. You can use the ghost blocks in the sky.",
+    "Green blocks make Pip move fast.",
+    "Red blocks make Pip move slow.",
+    "Yellow and blue blocks just move.",
+    "White blocks make Pip jump. The longer the white block the higher the jump.",
+    "Good Luck and Have Fun!",
+    "Build a big ramp!",
+    "Build a big ramp!",
+};
+
+std::unique_ptr<FontFace> Font(int height, bool bold)
+{
+    std::string error;
+    auto face = FontFace::Create(bold ? "Arial:bold" : "Arial", height, &error);
+    if (!face)
+        std::fprintf(stderr, "make_art: %s\n", error.c_str());
+    return face;
+}
+
+void Text(Canvas& canvas, const FontFace& face, const std::string& text, TextRect rect, unsigned flags, uint32_t rgb)
+{
+    Image image = canvas.ToImage();
+    const uint8_t colour[4] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                               static_cast<uint8_t>(rgb), 255};
+    DrawTextOnImage(&image, face, text, rect, flags, colour);
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const uint8_t* p = image.Pixel(x, y);
+            canvas.Set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
+        }
+}
+
+void ShapeIcon(Canvas& c, Shape shape, float x, float y, float cell, const Colour& colour)
+{
+    const Colour edge = Rgb(0x222222);
+    auto box = [&](float w) {
+        c.RoundRect(x - 2, y - 2, x + w + 2, y + cell + 2, 3, edge);
+        c.RoundRect(x, y, x + w, y + cell, 2, colour);
+    };
+    auto ramp = [&](std::vector<Point> points) {
+        std::vector<Point> outline = points;
+        c.Polygon(points, edge);
+        for (Point& p : points) {  // shrink towards the centre for the fill
+            const float cx = x + cell, cy = y + cell / 2;
+            p.x = cx + (p.x - cx) * 0.86f;
+            p.y = cy + (p.y - cy) * 0.8f;
+        }
+        c.Polygon(points, colour);
+    };
+    const float w = cell * 2;
+    switch (shape) {
+    case kSmall: box(cell); break;
+    case kMedium: box(cell * 2); break;
+    case kWide: box(cell * 3); break;
+    case kUpLeft: ramp({{x, y}, {x + w, y + cell}, {x, y + cell}}); break;
+    case kUpRight: ramp({{x + w, y}, {x + w, y + cell}, {x, y + cell}}); break;
+    case kDownLeft: ramp({{x, y}, {x + w, y}, {x, y + cell}}); break;
+    case kDownRight: ramp({{x, y}, {x + w, y}, {x + w, y + cell}}); break;
+    case kNoShape: break;
+    }
+}
+
+// A 256-square button sheet: the normal face in the top third, the hovered face in the
+// middle third (the game's source rectangles), the bottom third empty.
+Canvas Button(const ButtonArt& art, const FontFace& big, const FontFace& small)
+{
+    Canvas c(256, 256);
+    const Colour base = Rgb(art.colour);
+    const bool light = art.colour == kWhite || art.colour == kYellow;
+    for (int face = 0; face < 2; ++face) {
+        const float top = face == 0 ? 5.0f : 90.0f;
+        const float bottom = top + 78;
+        const Colour body = face == 0 ? base : Mix(base, Rgb(0xFFFFFF), 0.35f);
+        if (face == 1)
+            c.RoundRect(2, top - 3, 254, bottom + 3, 26, Rgb(0xFFF6B0, 0.8f));  // glow
+        c.RoundRect(6, top, 250, bottom, 22, Rgb(0x1E2A3A));
+        c.RoundRect(9, top + 3, 247, bottom - 3, 19, body);
+        c.RoundRect(16, top + 6, 240, top + 30, 12, Rgb(0xFFFFFF, 0.28f));
+        const uint32_t ink = light ? 0x1E2A3A : 0xFFFFFF;
+        if (art.shape == kNoShape) {
+            Text(c, big, art.label, {12, static_cast<int>(top), 244, static_cast<int>(bottom)},
+                 DT_CENTER | DT_VCENTER | DT_WORDBREAK, ink);
+        } else {
+            ShapeIcon(c, art.shape, 22, top + 22, 34, Rgb(0xFFFFFF, 0.9f));
+            Text(c, small, art.label, {120, static_cast<int>(top), 244, static_cast<int>(bottom)},
+                 DT_CENTER | DT_VCENTER | DT_WORDBREAK, ink);
+        }
+    }
+    return c;
+}
+
+void Cloud(Canvas& c, float x, float y, float size, const Colour& colour)
+{
+    c.Ellipse(x, y, size * 1.5f, size * 0.7f, colour);
+    c.Circle(x - size * 0.6f, y - size * 0.3f, size * 0.6f, colour);
+    c.Circle(x + size * 0.3f, y - size * 0.5f, size * 0.75f, colour);
+    c.Circle(x + size * 1.0f, y - size * 0.1f, size * 0.5f, colour);
+}
+
+Canvas MenuTop(const FontFace& title, const FontFace& subtitle)
+{
+    Canvas c(512, 512);
+    const Colour shade = Rgb(0x9FB7D9, 0.9f);
+    Cloud(c, 256, 150, 100, shade);
+    Cloud(c, 252, 142, 96, Rgb(0xFFFFFF, 0.96f));
+    Cloud(c, 62, 175, 36, Rgb(0xFFFFFF, 0.9f));
+    Cloud(c, 455, 165, 30, Rgb(0xFFFFFF, 0.9f));
+    Text(c, title, "Pip the", {40, 60, 472, 110}, DT_CENTER | DT_VCENTER, 0x3B82D6);
+    Text(c, title, "Sky Mender", {40, 108, 472, 170}, DT_CENTER | DT_VCENTER, 0xE8453C);
+    Text(c, subtitle, "drag the blocks, mend the sky", {40, 170, 472, 202}, DT_CENTER | DT_VCENTER, 0x5B6C80);
+    return c;
+}
+
+Canvas TutorialWindow(const char* text, int index, const FontFace& font)
+{
+    Canvas c(256, 256);
+    c.RoundRect(4, 4, 252, 252, 28, Rgb(0x7A5A2A, 0.9f));
+    c.RoundRect(8, 8, 248, 248, 24, Rgb(0xFFF8E6));
+    c.RoundRect(14, 14, 242, 60, 18, Rgb(0xFFE3A3));
+    // A little propeller cap as the window's badge, with its number.
+    c.Ellipse(40, 40, 18, 11, Rgb(0x3B82D6));
+    c.Ellipse(40, 24, 14, 3.5f, Rgb(0xE8453C));
+    Text(c, font, "Tip " + std::to_string(index + 1), {64, 20, 236, 56}, DT_VCENTER, 0x7A5A2A);
+    Text(c, font, text, {20, 66, 236, 240}, DT_CENTER | DT_VCENTER | DT_WORDBREAK, 0x2A2A3A);
+    return c;
+}
+
+Canvas Backdrop()
+{
+    Canvas c(512, 512);
+    c.VerticalGradient(Rgb(0xFFB86B), Rgb(0xFFF1C8));
+    for (int ray = 0; ray < 12; ++ray) {
+        const float a0 = ray * 0.5236f, a1 = a0 + 0.22f;
+        c.Polygon({{256, 330}, {256 + 600 * std::cos(a0), 330 + 600 * std::sin(a0)},
+                   {256 + 600 * std::cos(a1), 330 + 600 * std::sin(a1)}},
+                  Rgb(0xFFFFFF, 0.18f));
+    }
+    c.Circle(256, 330, 70, Rgb(0xFFF6B0));
+    Cloud(c, 110, 420, 50, Rgb(0xFFFFFF, 0.9f));
+    Cloud(c, 400, 440, 60, Rgb(0xFFFFFF, 0.9f));
+    return c;
+}
+
+Canvas Spark()
+{
+    Canvas c(64, 64);
+    c.Shape([](float x, float y) {
+                const float dx = x - 32, dy = y - 32;
+                const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+                return r - (10 + 16 * std::pow(std::fabs(std::cos(2 * a)), 8.0f));
+            },
+            [](float x, float y) {
+                const float r = std::hypot(x - 32, y - 32) / 30;
+                return Mix(Rgb(0xFFFFFF), Rgb(0xFFD34D, 0.0f), std::clamp(r, 0.0f, 1.0f));
+            },
+            0, 0, 64, 64);
+    return c;
+}
+
+Canvas Puff()
+{
+    Canvas c(64, 64);
+    for (int i = 0; i < 5; ++i)
+        c.Circle(20 + i * 6.0f, 30 + std::sin(i * 2.0f) * 6, 12, Rgb(0xE9E2D0, 0.35f));
+    return c;
+}
+
+Canvas Comet()
+{
+    Canvas c(512, 512);
+    for (int frame = 0; frame < 2; ++frame) {
+        const float ox = frame * 256.0f;
+        for (int i = 12; i >= 0; --i) {  // the tail streams up and to the left
+            const float t = i / 12.0f;
+            c.Circle(ox + 150 - 110 * t, 150 - 70 * t, 26 * (1 - t) + 4, Rgb(frame ? 0xFFE08A : 0xFFC46B, 0.25f));
+        }
+        c.Circle(ox + 152, 152, 24, Rgb(0xFFF6D0));
+        c.Circle(ox + 150, 150, 16 + frame * 2, Rgb(0xFFFFFF));
+    }
+    return c;
+}
+
+Canvas Ramp(bool specular)
+{
+    Canvas c(256, 4);
+    for (int x = 0; x < 256; ++x) {
+        const float t = x / 255.0f;
+        const Colour colour = specular ? Colour{std::clamp((t - 0.7f) / 0.3f, 0.0f, 1.0f), std::clamp((t - 0.7f) / 0.3f, 0.0f, 1.0f),
+                                                std::clamp((t - 0.7f) / 0.3f, 0.0f, 1.0f), 1}
+                                       : Mix(Rgb(0x3A4A78), Rgb(0xFFF8EC), std::pow(t, 0.8f));
+        for (int y = 0; y < 4; ++y)
+            c.Set(x, y, colour);
+    }
+    return c;
+}
+
+Canvas Flat(const Colour& colour)
+{
+    Canvas c(16, 16);
+    c.Fill(colour);
+    return c;
+}
+
+}  // namespace
+
+bool MakeInterface(const std::string& images)
+{
+    auto big = Font(26, true), small = Font(19, true), title = Font(54, true), subtitle = Font(22, false),
+         tip = Font(19, false);
+    if (!big || !small || !title || !subtitle || !tip)
+        return false;
+    int index = 0;
+    for (const ButtonArt& art : kButtons)
+        if (!Save(Button(art, *big, *small), images, "Button" + std::to_string(index++) + ".png"))
+            return false;
+    index = 0;
+    for (const char* text : kTutorials) {
+        if (!Save(TutorialWindow(text, index, *tip), images, "TutorialWindow" + std::to_string(index + 1) + ".png"))
+            return false;
+        ++index;
+    }
+    return Save(MenuTop(*title, *subtitle), images, "MenuTop.png") && Save(Backdrop(), images, "BackgroundTex.png") &&
+           Save(Spark(), images, "particle0.png") && Save(Puff(), images, "particle1.png") &&
+           Save(Comet(), images, "ComitTex.png") && Save(Ramp(false), images, "ramp.png") &&
+           Save(Ramp(true), images, "specramp.png") && Save(Flat({0.5f, 0.5f, 1, 1}), images, "DefaultNormal.png") &&
+           Save(Flat({0.5f, 0.5f, 0.5f, 1}), images, "DefaultDepth.png");
+}
