@@ -1,6 +1,7 @@
 #include "world/body_mass.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 
 void SetMassFromShapes(b2Body* body)
 {
@@ -21,6 +22,22 @@ void Anchor(b2Body* body)
 {
     // A static body also loses its velocity.
     body->SetType(b2_staticBody);
+}
+
+b2Vec2 ShapesLocalCentre(const b2Body* body)
+{
+    // Weighted as Box2D weighs a dynamic body's fixtures.
+    float mass = 0.0f;
+    b2Vec2 centre(0.0f, 0.0f);
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        b2MassData data;
+        fixture->GetMassData(&data);
+        mass += data.mass;
+        centre += data.mass * data.center;
+    }
+    if (mass > 0.0f)
+        centre *= 1.0f / mass;
+    return centre;
 }
 
 void SetDragMass(b2Body* body)

@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "world/block.h"
+#include "world/body_mass.h"
 #include "world/connect_point.h"
 #include "world/physics.h"
 #include "world/structure.h"
@@ -127,7 +128,7 @@ void Structure::MergeInto(Structure* receiver)
 void Structure::RebuildBody()
 {
     const float angle = body->GetAngle();
-    const b2Vec2 shift = 100.0f * body->GetLocalCenter();
+    const b2Vec2 shift = 100.0f * ShapesLocalCentre(body);
     const Block* first = blocks.front();
     const b2Vec2 before(first->GetBodyX(), first->GetBodyY());
 

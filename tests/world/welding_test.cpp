@@ -186,19 +186,29 @@ TEST_F(WeldingTest, MergeHandsBlocksOverKeepingTheirPlaces)
 
 TEST_F(WeldingTest, RebuildPutsTheOriginOnTheCentreOfMassAndKeepsEverythingInPlace)
 {
-    const std::vector<Block*> row = AddRow(3, 100, 100, 0.4f);
-    Structure* structure = row[0]->structure;
-    std::vector<b2Vec2> before;
-    for (const Block* block : row)
-        before.push_back(BodyPoint(block));
+    // A free group, and an anchored one whose body the step has made static.
+    for (const bool anchored : {false, true}) {
+        gGameState.ReleaseMap();
+        const std::vector<Block*> row = AddRow(3, 100, 100, 0.4f);
+        Structure* structure = row[0]->structure;
+        if (anchored) {
+            row[1]->SetColour(BlockColour::kBlue);
+            testworld::AdvanceFrame(1.0 / 60.0);
+            gPhysics.Step();
+            ASSERT_EQ(structure->body->GetType(), b2_staticBody);
+        }
+        std::vector<b2Vec2> before;
+        for (const Block* block : row)
+            before.push_back(BodyPoint(block));
 
-    structure->RebuildBody();
-    EXPECT_EQ(structure->body->GetAngle(), 0.4f);
-    EXPECT_NEAR(structure->body->GetLocalCenter().x, 0.0f, 1e-5);
-    EXPECT_NEAR(structure->body->GetLocalCenter().y, 0.0f, 1e-5);
-    for (size_t i = 0; i < row.size(); ++i) {
-        EXPECT_NEAR(BodyPoint(row[i]).x, before[i].x, 1e-2) << i;
-        EXPECT_NEAR(BodyPoint(row[i]).y, before[i].y, 1e-2) << i;
+        structure->RebuildBody();
+        EXPECT_EQ(structure->body->GetAngle(), 0.4f) << anchored;
+        EXPECT_NEAR(structure->body->GetLocalCenter().x, 0.0f, 1e-5) << anchored;
+        EXPECT_NEAR(structure->body->GetLocalCenter().y, 0.0f, 1e-5) << anchored;
+        for (size_t i = 0; i < row.size(); ++i) {
+            EXPECT_NEAR(BodyPoint(row[i]).x, before[i].x, 1e-2) << anchored << " block " << i;
+            EXPECT_NEAR(BodyPoint(row[i]).y, before[i].y, 1e-2) << anchored << " block " << i;
+        }
     }
 }
 
