@@ -143,12 +143,13 @@ TEST_F(PhysicsStepTest, MessageBoxPausesEverything)
 
 TEST_F(PhysicsStepTest, HeroLeavingTheLevelIsGameOverAndBackAtTheCheckpoint)
 {
+    // The edges themselves are still inside.
     const struct {
         float x, y;
         bool lost;
     } cases[] = {
-        {1, 300, false},     {-1, 300, true},   {9215, 300, false}, {9217, 300, true},
-        {500, 767, false},   {500, 769, true},  {500, -999, false}, {500, -1001, true},
+        {0, 300, false},     {-0.5f, 300, true},   {9216, 300, false}, {9216.5f, 300, true},
+        {500, 768, false},   {500, 768.5f, true},  {500, -1000, false}, {500, -1000.5f, true},
     };
     for (const auto& c : cases) {
         SetUp();
