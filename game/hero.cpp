@@ -1,5 +1,7 @@
 #include "game/hero.h"
 
+#include <box2d/b2_math.h>
+
 #include <cmath>
 
 #include "app/timer.h"
@@ -154,15 +156,11 @@ void Hero::Update(const float* x, const float* y, float* velocityX, float* veloc
 
     if (gGameState.IsSpaceMode()) {
         // Pulled one pixel per second towards the cursor; his walking is ignored.
-        float dx = static_cast<float>(gRenderer.mouseX) + gRenderer.cameraX - *x;
-        float dy = static_cast<float>(gRenderer.mouseY) + gRenderer.cameraY - *y;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        if (length >= 1.1920929e-7f) {
-            dx /= length;
-            dy /= length;
-        }
-        *velocityX += dx;
-        *velocityY += dy;
+        b2Vec2 pull(static_cast<float>(gRenderer.mouseX) + gRenderer.cameraX - *x,
+                    static_cast<float>(gRenderer.mouseY) + gRenderer.cameraY - *y);
+        pull.Normalize();
+        *velocityX += pull.x;
+        *velocityY += pull.y;
         return;
     }
     *velocityX = vx;

@@ -191,6 +191,27 @@ TEST_F(HeroTest, JumpTurnsIntoAFallWhenMovingDown)
     EXPECT_EQ(hero.frame, 10);
 }
 
+TEST_F(HeroTest, LandingInTheJumpStateKeepsTheJumpFramesUntilAirborneAgain)
+{
+    hero.SetSurface(Hero::kOtherBlock);
+    hero.SetMotionState(Hero::kJump);
+    for (int i = 0; i < 50; ++i) {
+        hero.SetSurface(Hero::kOtherBlock);  // every step of contact
+        vx = 0;
+        vy = 20;
+        Frame(0.01);
+    }
+    EXPECT_EQ(hero.motionState, Hero::kJump);
+    EXPECT_TRUE(hero.frame == 2 || hero.frame == 3);
+
+    // Last grounded one frame ago: the fall waits for more than 0.2 s off the ground.
+    hero.SetSurface(Hero::kAirborne);
+    Run(0.18);
+    EXPECT_EQ(hero.motionState, Hero::kJump);
+    Run(0.02);
+    EXPECT_EQ(hero.motionState, Hero::kFall);
+}
+
 TEST_F(HeroTest, SpaceModePullsOnePixelPerSecondTowardsTheCursor)
 {
     gGameState.spaceMode = true;
