@@ -1,5 +1,4 @@
 #pragma once
-
 #include <box2d/b2_math.h>
 
 class b2Body;
@@ -9,10 +8,6 @@ class b2Body;
 // Dynamic with the mass of its fixtures, computed anew; a body without fixtures stays
 // static.
 void SetMassFromShapes(b2Body* body);
-// Dynamic with the mass of its fixtures. Box2D keeps a dynamic body's mass in step with
-// its fixtures, so only a change of type computes it; use SetMassFromShapes after the
-// mass was set by hand.
-void Free(b2Body* body);
 // Held still: static, at rest.
 void Anchor(b2Body* body);
 // The centre of mass of the body's fixtures in its own frame (m), whatever its type:

@@ -139,16 +139,14 @@ void Physics::DriveStructure(b2Body* body)
         DragGrabbed(body);
         return;
     }
-    // Released on the first step after the structure stops being grabbed; its mass
-    // was set by hand for the drag.
-    const bool dropped = dragJointDef.bodyB == body;
+    // Released on the first step after the structure stops being grabbed. The mass
+    // comes from the shapes every step: a body dropped while the next one was grabbed
+    // no longer owns the joint but still has the drag's mass.
     ReleaseDragJointOn(body);
     if (structure->IsAnchored() && !gGameState.spaceMode)
         Anchor(body);
-    else if (dropped)
-        SetMassFromShapes(body);
     else
-        Free(body);
+        SetMassFromShapes(body);
 }
 
 void Physics::DragGrabbed(b2Body* body)

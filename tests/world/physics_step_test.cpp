@@ -71,6 +71,29 @@ TEST_F(PhysicsStepTest, DragMovesTheBlockToTheCursorAndTurnsItUpright)
     EXPECT_GT(CentrePx(block).y, 402.0f);
 }
 
+// A drop and the next grab can come between two steps; the dropped body still gets its
+// own mass back, whichever of the two bodies the step reaches first.
+TEST_F(PhysicsStepTest, GrabbingAnotherStructureStraightAfterADropFreesTheFirst)
+{
+    for (const bool droppedFirst : {true, false}) {
+        gGameState.ReleaseMap();
+        Block* a = AddRectBlock(1000, 300, 1, 1, BlockColour::kRed, BlockKind::kNormal);
+        Block* b = AddRectBlock(1200, 300, 1, 1, BlockColour::kRed, BlockKind::kNormal);
+        Block* dropped = droppedFirst ? a : b;
+        Block* next = droppedFirst ? b : a;
+        gGameState.grabbed = dropped->structure;
+        StepFrames(2);
+        gGameState.grabbed = next->structure;
+        StepFrames(1);
+        ASSERT_EQ(gPhysics.dragJoint->GetBodyB(), next->structure->body) << droppedFirst;
+        b2MassData mass;
+        dropped->structure->body->GetMassData(&mass);
+        EXPECT_FLOAT_EQ(mass.mass, 0.3f * 0.36f) << droppedFirst;
+        EXPECT_GT(mass.I, 0.0f) << droppedFirst;
+        gGameState.grabbed = nullptr;
+    }
+}
+
 TEST_F(PhysicsStepTest, LeaningFarTurnsForwardsToAFullTurn)
 {
     Block* block = AddRectBlock(1000, 300, 1, 1, BlockColour::kRed, BlockKind::kNormal, 6.0f);
