@@ -76,8 +76,9 @@ public:
     std::list<b2Fixture*> blockShapes;
     DebugPhysicsRenderer* debugRenderer;
     b2World* world;
-    // Its bodyB names the body the drag joint was last made for; cleared when that
-    // body is destroyed, so a new body at the same address still gets a joint.
+    // Its bodyB names the body the drag joint was last made for. Destroying that body
+    // or one of its shapes clears it with the joint, so the next step makes a fresh
+    // joint, even for a new body at the old address.
     b2MouseJointDef dragJointDef;
     b2MouseJoint* dragJoint;
     // The drag joint's fixed end: a static body without fixtures.

@@ -11,6 +11,13 @@ namespace {
 
 class ParticleSystemTest : public WorldTest {
 protected:
+    void Empty()
+    {
+        for (ParticleSystem::Particle* particle : particles.particles)
+            delete particle;
+        particles.particles.clear();
+    }
+
     ParticleSystem particles;
 };
 
@@ -66,7 +73,7 @@ TEST_F(ParticleSystemTest, ExpiredParticlesLeaveTheRestInOrder)
 TEST_F(ParticleSystemTest, SparksFlyApartFromThePoint)
 {
     for (int i = 0; i < 50; ++i) {
-        particles.particles.clear();
+        Empty();
         particles.AddSparks(100, 200, 1.570795f);
         ASSERT_EQ(particles.particles.size(), 2u);
         const ParticleSystem::Particle& a = *particles.particles.front();
@@ -90,7 +97,7 @@ TEST_F(ParticleSystemTest, SparksFlyApartFromThePoint)
 TEST_F(ParticleSystemTest, ConvergingSparksMeetAtThePointAsTheyDie)
 {
     for (int i = 0; i < 50; ++i) {
-        particles.particles.clear();
+        Empty();
         particles.AddConvergingSparks(100, 200, 0.0f);
         for (const ParticleSystem::Particle* p : particles.particles) {
             EXPECT_NEAR(p->x + p->vx * p->life, 100.0f, 1e-3);
@@ -108,7 +115,7 @@ TEST_F(ParticleSystemTest, ConvergingSparksMeetAtThePointAsTheyDie)
 TEST_F(ParticleSystemTest, DustRisesFromABandBelowThePoint)
 {
     for (int i = 0; i < 50; ++i) {
-        particles.particles.clear();
+        Empty();
         particles.AddDust(100, 200, 0.0f);
         const ParticleSystem::Particle& p = *particles.particles.front();
         EXPECT_GE(p.x, 60.0f);
