@@ -99,6 +99,12 @@ void Physics::RefilterHero()
         body->GetFixtureList()->Refilter();
 }
 
+void Physics::RefilterBody(b2Body* body)
+{
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+        fixture->Refilter();
+}
+
 void Physics::SetGravityDown()
 {
     world->SetGravity(b2Vec2(0.0f, kGravityDown));

@@ -90,6 +90,9 @@ private:
     // Destroys the drag joint if it was made for this body, and forgets the body.
     void ReleaseDragJointOn(const b2Body* body);
     void DestroyDragJoint();
+    // Asks Box2D to filter the body's contacts again. Box2D 2.0 did so whenever a joint
+    // was made or destroyed on it; 2.4 does not.
+    static void RefilterBody(b2Body* body);
 
     // Step phases.
     void StepHeroes();

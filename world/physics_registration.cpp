@@ -25,9 +25,7 @@ void Physics::DestroyDragJoint()
     b2Body* body = dragJoint->GetBodyB();
     world->DestroyJoint(dragJoint);
     dragJoint = nullptr;
-    // Box2D 2.0 re-filtered the dragged body's contacts with its joint; 2.4 does not.
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
-        fixture->Refilter();
+    RefilterBody(body);
 }
 
 void Physics::ReleaseDragJointOn(const b2Body* body)

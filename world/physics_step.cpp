@@ -165,8 +165,7 @@ void Physics::DragGrabbed(b2Body* body)
         b2LinearStiffness(dragJointDef.stiffness, dragJointDef.damping, kDragFrequency,
                           kDragDampingRatio, groundBody, body);
         dragJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&dragJointDef));
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
-            fixture->Refilter();
+        RefilterBody(body);
     }
     SetDragMass(body);
 }
