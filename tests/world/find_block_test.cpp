@@ -60,6 +60,31 @@ public:
     std::vector<Block*> blocks;
 };
 
+// Inside two blocks at once, or equally near two: the first one Box2D reports wins.
+TEST_F(FindBlockTest, TiesGoToTheBlockBox2DReportsFirst)
+{
+    const struct {
+        const char* name;
+        float secondX;
+        int x, y;
+    } cases[] = {
+        {"inside both", 1010, 1020, 318},
+        {"equally near", 1060, 1045, 280},  // centres at x 1015 and 1075, 30 px either side
+    };
+    for (const auto& c : cases) {
+        gGameState.ReleaseMap();
+        AddRectBlock(1000, 300, 1, 1, BlockColour::kRed, BlockKind::kStone);
+        AddRectBlock(c.secondX, 300, 1, 1, BlockColour::kRed, BlockKind::kStone);
+        FirstHundred reported;
+        b2AABB box;
+        box.lowerBound.Set(c.x * 0.01f - 1.0f, c.y * 0.01f - 1.0f);
+        box.upperBound.Set(c.x * 0.01f + 1.0f, c.y * 0.01f + 1.0f);
+        gPhysics.world->QueryAABB(&reported, box);
+        ASSERT_EQ(reported.blocks.size(), 2u) << c.name;
+        EXPECT_EQ(gPhysics.FindBlockAt(100, c.x, c.y), reported.blocks.front()) << c.name;
+    }
+}
+
 TEST_F(FindBlockTest, AtMostAHundredShapesAreLookedAt)
 {
     // 120 overlapping blocks in a row, 1 px apart; every search box below covers them all,
