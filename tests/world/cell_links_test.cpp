@@ -111,6 +111,26 @@ TEST_F(CellLinksTest, SideTestSnapsOnlyBelowFifteenPixelsBetweenFreeEnabledSides
     }
 }
 
+TEST_F(CellLinksTest, AtMostOneSideSnapsForAnyTwoCells)
+{
+    ConnectPoint* fixed = AddCellBlock(100, 100)->cells[0];
+    Block* moving = AddCellBlock(0, 0);
+    ConnectPoint* cell = moving->cells[0];
+    int snapping = 0;
+    for (float dx = -60.0f; dx <= 60.0f; dx += 2.5f) {
+        for (float dy = -60.0f; dy <= 60.0f; dy += 2.5f) {
+            moving->structure->originX = 100.0f + dx;
+            moving->structure->originY = 100.0f + dy;
+            const int sides = fixed->CanAttachTop(cell) + fixed->CanAttachBottom(cell) +
+                              fixed->CanAttachLeft(cell) + fixed->CanAttachRight(cell);
+            EXPECT_LE(sides, 1) << dx << ", " << dy;
+            snapping += sides;
+        }
+    }
+    // Each side snaps within a 15 px disc around its facing position.
+    EXPECT_GT(snapping, 4 * 100);
+}
+
 TEST_F(CellLinksTest, DetachThrowsSparksAlongTheSideAndFreesBothEnds)
 {
     const struct {
