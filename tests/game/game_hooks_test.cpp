@@ -19,7 +19,6 @@ struct Sound {
     float rate = kSame;
     int restarts = 0;
 };
-const Sound kUntouched{};
 
 struct Situation {
     bool sandbox = false;
