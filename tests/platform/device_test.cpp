@@ -156,7 +156,8 @@ TEST_F(DeviceTest, DrawRecordsAndLockTwiceFails)
     ASSERT_EQ(device->Draws().size(), 2u);
     EXPECT_EQ(device->Draws()[0].vertices, 4u);
     ASSERT_EQ(device->Draws()[0].vertexBytes.size(), 4 * sizeof(Vertex));
-    const Vertex* drawn = reinterpret_cast<const Vertex*>(device->Draws()[0].vertexBytes.data());
+    Vertex drawn[4];
+    std::memcpy(drawn, device->Draws()[0].vertexBytes.data(), sizeof drawn);
     EXPECT_EQ(drawn[2].x, 4.0f);
     EXPECT_EQ(drawn[2].colour, 0xFFFFFFFFu);
     EXPECT_EQ(device->Draws()[1].primitives, 0u);

@@ -20,10 +20,7 @@ using testworld::AddRectBlock;
 // what it presents.
 class FrameTest : public testworld::WorldTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, kPreset4By3)) << gRenderer.failureReason;
-    }
+    static void SetUpTestSuite() { StartGameRenderer(); }
 
     void SetUp() override
     {
