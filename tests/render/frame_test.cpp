@@ -221,6 +221,27 @@ TEST_F(FrameTest, TextIsPlacedInTheTextSpace)
     EXPECT_LE(top, 392);
 }
 
+TEST_F(FrameTest, EditorModeShowsItsThreeDebugLinesAtTheTopLeft)
+{
+    // Dark pixels of text against the sky in rows top..bottom, left of x 250.
+    const auto dark = [](const Image& image, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 250; ++x) {
+                const uint8_t* p = image.Pixel(x, y);
+                count += p[0] < 60 && p[1] < 60 && p[2] < 60;
+            }
+        return count;
+    };
+    EXPECT_EQ(dark(Frame(), 0, 120), 0);
+    gGameState.editorMode = true;
+    const Image frame = Frame();
+    gGameState.editorMode = false;
+    EXPECT_GT(dark(frame, 10, 30), 0);  // "FPS:" at y 10
+    EXPECT_GT(dark(frame, 58, 74), 0);  // only "Layer:" at y 50 reaches this low
+    EXPECT_EQ(dark(frame, 80, 120), 0);
+}
+
 TEST_F(FrameTest, LogOverlayShowsTheFiftyNewestLinesUpwardsFromTheBottom)
 {
     for (int i = 0; i < 60; ++i)

@@ -271,4 +271,34 @@ TEST_F(PassVerticesTest, ATutorialWindowWithoutAPictureIsABlockTexturedPanel)
     EXPECT_EQ(picture[0].texture, gRenderer.tutorialWindowTextures[0]);
 }
 
+TEST_F(PassVerticesTest, BackgroundQuadAndBannerStandInTheView)
+{
+    gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
+    gRenderer.cameraX = 1000;
+    gRenderer.backgroundAlpha = 0.5f;
+    gRenderer.menuAlpha = 0.3f;
+    const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.Render(); });
+    const auto quadOf = [&](GfxTexture* texture) {
+        for (const GfxDevice::DrawRecord& draw : draws)
+            if (draw.texture == texture)
+                return QuadVerticesOf(draw);
+        return std::vector<QuadVertex>();
+    };
+    // A square of the view's width whose bottom edge is the view's.
+    const std::vector<QuadVertex> background = quadOf(gRenderer.BackgroundTex);
+    ASSERT_EQ(background.size(), 4u);
+    EXPECT_EQ(background[0].position.x, 1000.0f);
+    EXPECT_EQ(background[0].position.y, -256.0f);
+    EXPECT_EQ(background[2].position.x, 2024.0f);
+    EXPECT_EQ(background[2].position.y, 768.0f);
+    EXPECT_EQ(background[0].colour, 0x7FFFFFFFu);
+    // The banner: centred in the view at y 25, brighter than the menu's own fade.
+    const std::vector<QuadVertex> banner = quadOf(gRenderer.MenuTop);
+    ASSERT_EQ(banner.size(), 4u);
+    EXPECT_EQ(banner[0].position.x, 1256.0f);
+    EXPECT_EQ(banner[0].position.y, 25.0f);
+    EXPECT_EQ(banner[2].position.x, 1768.0f);
+    EXPECT_EQ(banner[0].colour, 0x66FFFFFFu);  // int(0.3 x 1.3333334 x 255) = 102
+}
+
 }  // namespace
