@@ -166,15 +166,12 @@ TEST_F(FrameTest, ThousandAndOneBlocksGoOutInTwoBatches)
 {
     for (int i = 0; i < 1001; ++i)
         AddRectBlock(static_cast<float>(100 + i % 700), static_cast<float>(100 + i / 700 * 100), 1, 1, kRed, 2);
-    gRenderer.device->RecordDraws(true);
-    gRenderer.DrawBlocks();
     std::vector<unsigned> vertices;
-    for (const GfxDevice::DrawRecord& draw : gRenderer.device->Draws()) {
+    for (const GfxDevice::DrawRecord& draw : RecordedDraws([] { gRenderer.DrawBlocks(); })) {
         vertices.push_back(draw.vertices);
         EXPECT_EQ(draw.texture, gRenderer.BlockAlbedoTex);
         EXPECT_TRUE(draw.effect);
     }
-    gRenderer.device->RecordDraws(false);
     EXPECT_EQ(vertices, (std::vector<unsigned>{4000, 4}));
 }
 
