@@ -57,6 +57,3 @@ bool ParseBlockStateFile(std::string_view text, BlockStateFile& file, std::strin
 
 // The file's text for the tables, in the writer's exact form.
 std::string FormatBlockStateFile(const BlockStateFile& file);
-
-// A float as the file stores it: the general format with 6 significant digits.
-std::string FormatBlockStateFloat(float value);

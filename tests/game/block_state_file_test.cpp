@@ -21,7 +21,7 @@ BlockStateFile RectangleTable()
     return file;
 }
 
-TEST(BlockStateFloat, WritesSixSignificantDigitsInGeneralForm)
+TEST(BlockStateFile, WritesFloatsWithSixSignificantDigitsInGeneralForm)
 {
     const struct {
         float value;
@@ -31,8 +31,11 @@ TEST(BlockStateFloat, WritesSixSignificantDigitsInGeneralForm)
         {999999.0f, "999999"}, {1000000.0f, "1e+06"},  {0.0001f, "0.0001"},  {0.00001f, "1e-05"},
         {0.0f, "0"},           {36.25f, "36.25"},      {-0.125f, "-0.125"},  {3540.0f, "3540"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatBlockStateFloat(c.value), c.text) << c.value;
+    for (const auto& c : cases) {
+        BlockStateFile file = RectangleTable();
+        file.blocks[0].x = c.value;
+        EXPECT_EQ(Lines(FormatBlockStateFile(file))[2], "0 0 " + std::string(c.text) + " 732 2 4888395 ") << c.value;
+    }
 }
 
 TEST(BlockStateFile, WritesTheRectangleExactly)
