@@ -11,7 +11,7 @@
 #include "world/physics.h"
 
 // The subsystems still to come join at the places named below, each between its log
-// lines; no step's failure stops the start-up.
+// lines. Only a missing window or device stops the start-up.
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
     // Logged before the file is open, so these three reach no file.
