@@ -47,8 +47,7 @@ void StoreClientSize(LPARAM lParam)
     // A minimised window reports no area; the last real size stays for the mouse.
     if (width <= 0 || height <= 0)
         return;
-    gRenderer.clientWidth = width;
-    gRenderer.clientHeight = height;
+    gRenderer.SetClientSize(width, height);
 }
 
 }  // namespace

@@ -146,9 +146,6 @@ bool GameState::LoadBlocks(const char* name)
 
     checkpointIndex = 0;
     gPhysics.ResetHero();
-    hovered = nullptr;
-    dragState = 0;
-    grabbed = nullptr;
     ReleaseMap();
     for (Structure* structure : BuildStructures(file)) {
         structures.push_back(structure);
@@ -159,6 +156,10 @@ bool GameState::LoadBlocks(const char* name)
 
 void GameState::ReleaseMap()
 {
+    // Nothing may point into the blocks about to go.
+    hovered = nullptr;
+    grabbed = nullptr;
+    dragState = 0;
     for (Structure* structure : structures) {
         for (Block* block : structure->blocks) {
             if (block->shape != nullptr)

@@ -402,13 +402,6 @@ private:
 
 }  // namespace
 
-std::string FormatBlockStateFloat(float value)
-{
-    Writer writer;
-    writer << value;
-    return writer.Text();
-}
-
 std::string FormatBlockStateFile(const BlockStateFile& file)
 {
     Writer w;

@@ -42,9 +42,10 @@ struct BlockStateFile {
     // subtracts the far larger part due to distance; in single precision a small block
     // far from its body's origin comes out with none, and the library aborts. So blocks
     // keep a radius of gyration of at least this (a one-cell block has 13.5 px) and a
-    // structure's blocks stay within the level's width of its first block on either axis.
+    // structure's blocks stay within twice the level's width of its first block on either
+    // axis: room for any group welded in play, and still ten times clear of the abort.
     static constexpr double kMinGyrationRadius = 10.0;
-    static constexpr float kMaxStructureSpan = 8192.0f;
+    static constexpr float kMaxStructureSpan = 16384.0f;
 
     uint32_t structureCount = 0;
     std::vector<BlockRecord> blocks;
@@ -57,6 +58,3 @@ bool ParseBlockStateFile(std::string_view text, BlockStateFile& file, std::strin
 
 // The file's text for the tables, in the writer's exact form.
 std::string FormatBlockStateFile(const BlockStateFile& file);
-
-// A float as the file stores it: the general format with 6 significant digits.
-std::string FormatBlockStateFloat(float value);

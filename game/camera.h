@@ -13,7 +13,8 @@ public:
     // Free-scroll input, -100 to 100, from the game update in the sandbox and the editor.
     void SetScrollX(float input) { scrollX = input; }
     void SetScrollY(float input) { scrollY = input; }
-    // The point to follow; the physics step gives the hero's position every frame.
+    // The point to follow: the hero's position, from the physics step while he is
+    // followed.
     void SetTarget(float x, float y);
     // Centres the follow window in the current view; at game over.
     void Reset();

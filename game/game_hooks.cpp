@@ -29,9 +29,6 @@ bool GameState::ReloadBlocks(const char* name)
     gPhysics.Clear();
     if (LoadBlocks(name))
         return true;
-    hovered = nullptr;
-    grabbed = nullptr;
-    dragState = 0;
     ReleaseMap();
     return false;
 }

@@ -82,7 +82,8 @@ public:
     bool LoadBlocks(const char* name);
 
     // Deletes every structure of the map with its blocks, taking any body still
-    // registered with it; a reload that failed behind Physics::Clear leaves the map so.
+    // registered with it, and forgets the hover and the drag; a reload that failed
+    // behind Physics::Clear leaves the map so.
     void ReleaseMap();
 
     // Block editing.

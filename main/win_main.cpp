@@ -7,30 +7,11 @@
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "main/running.h"
-#include "platform/messages.h"
 #include "render/renderer.h"
 #include "world/physics.h"
 
-namespace {
-
-// Takes at most one message a pass, so input is worked off in the frame's rhythm.
-void PumpMessage()
-{
-    MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        return;
-    if (message.message == WM_QUIT) {
-        gRunning = false;
-        return;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-}
-
-}  // namespace
-
 // The subsystems still to come join at the places named below, each between its log
-// lines; no step's failure stops the start-up.
+// lines. Only a missing window or device stops the start-up.
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
     // Logged before the file is open, so these three reach no file.
@@ -86,7 +67,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         gParticleSystem.Update();
         gGameState.Update();
         // Menu::Update.
-        PumpMessage();
+        gRenderer.PumpMessage();
         gRenderer.Render();
         // SoundManager::Update.
     }

@@ -1,132 +1,184 @@
 #include "platform/input_script.h"
 
-#include <SDL.h>
-
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <sstream>
-#include <string>
+#include <utility>
 
+#include "platform/message_translation.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
 
 namespace {
 
-struct ScriptedEvent {
-    Uint64 at;  // ms after the first feed
-    std::string kind;
-    int x, y;
-    std::string key;
+const struct {
+    const char* name;
+    Uint32 type;
+    Uint8 button;
+} kMouseEvents[] = {
+    {"move", SDL_MOUSEMOTION, 0},
+    {"wheel", SDL_MOUSEWHEEL, 0},
+    {"ldown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT},
+    {"lup", SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT},
+    {"rdown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT},
+    {"rup", SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT},
+    {"mdown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE},
+    {"mup", SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE},
 };
+
+bool AtEnd(std::istream& fields)
+{
+    return (fields >> std::ws).eof();
+}
+
+SDL_Event MouseEvent(Uint32 type, Uint8 button, int x, int y, Uint32 windowId)
+{
+    SDL_Event event = {};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.windowID = windowId;
+        event.motion.x = x;
+        event.motion.y = y;
+    } else if (type == SDL_MOUSEWHEEL) {
+        // One notch forward.
+        event.wheel.windowID = windowId;
+        event.wheel.y = 1;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        event.wheel.mouseX = x;
+        event.wheel.mouseY = y;
+    } else {
+        event.button.windowID = windowId;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    return event;
+}
+
+// The event of a line's fields after its time; the reason if they make none.
+std::string EventFromFields(std::istream& fields, Uint32 windowId, SDL_Event& event)
+{
+    std::string kind;
+    fields >> kind;
+    event = SDL_Event{};
+    if (kind == "close") {
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = windowId;
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        return AtEnd(fields) ? "" : "close takes nothing after it";
+    }
+    if (kind == "keydown" || kind == "keyup") {
+        std::string name;
+        std::getline(fields >> std::ws, name);
+        name.erase(name.find_last_not_of(" \t\r") + 1);
+        const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+        if (VirtualKeyFromSdl(key) == 0)
+            return "no key of the game is called \"" + name + "\"";
+        event.type = kind == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = windowId;
+        event.key.state = event.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        return "";
+    }
+    for (const auto& mouse : kMouseEvents) {
+        if (kind == mouse.name) {
+            int x = 0, y = 0;
+            if (!(fields >> x >> y) || !AtEnd(fields))
+                return kind + " takes two whole numbers, x and y";
+            event = MouseEvent(mouse.type, mouse.button, x, y, windowId);
+            return "";
+        }
+    }
+    return "no event is called \"" + kind + "\"";
+}
+
+constexpr size_t kMaxScriptBytes = 1 << 20;
 
 struct Script {
     bool loaded = false;
     Uint64 start = 0;
-    std::deque<ScriptedEvent> events;
+    std::vector<ScriptedInput> inputs;
+    size_t next = 0;
 };
 
 Script gScript;
 
-void Load(Script& script)
+// The script's text, read with a bound so that a wrong path such as /dev/zero cannot eat
+// the memory; false with the reason if it cannot be read or is too long.
+bool ReadBounded(const char* path, std::string& text, std::string& error)
 {
-    script.loaded = true;
-    script.start = SDL_GetTicks64();
+    std::ifstream file(path, std::ios::binary);
+    text.assign(kMaxScriptBytes + 1, '\0');
+    file.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (!file.is_open() || file.bad())
+        error = "cannot be read";
+    else if (text.size() > kMaxScriptBytes)
+        error = "longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return error.empty();
+}
+
+void Load(Uint32 windowId)
+{
+    gScript.loaded = true;
+    gScript.start = SDL_GetTicks64();
     const char* path = std::getenv("SKYMENDER_INPUT_SCRIPT");
     if (!path)
         return;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        std::istringstream fields(line);
-        ScriptedEvent event{0, "", 0, 0, ""};
-        if (!(fields >> event.at >> event.kind))
-            continue;
-        if (event.kind == "keydown" || event.kind == "keyup")
-            fields >> event.key;
-        else
-            fields >> event.x >> event.y;
-        script.events.push_back(event);
+    std::string text, error;
+    if (ReadBounded(path, text, error)) {
+        std::istringstream lines(text);
+        ParseInputScript(lines, windowId, gScript.inputs, error);
     }
-}
-
-bool ButtonEvent(const std::string& kind, SDL_Event& event)
-{
-    static const struct {
-        const char* kind;
-        Uint32 type;
-        Uint8 button;
-    } kButtons[] = {
-        {"ldown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT},  {"lup", SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT},
-        {"rdown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT}, {"rup", SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT},
-        {"mdown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE}, {"mup", SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE},
-    };
-    for (const auto& entry : kButtons) {
-        if (kind == entry.kind) {
-            event.type = entry.type;
-            event.button.button = entry.button;
-            event.button.state = entry.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            return true;
-        }
+    if (!error.empty()) {
+        std::fprintf(stderr, "Input script %s refused: %s\n", path, error.c_str());
+        return;
     }
-    return false;
-}
-
-// The SDL event of a scripted line for the window; false for an unknown event.
-bool MakeEvent(const ScriptedEvent& scripted, Uint32 windowId, SDL_Event& event)
-{
-    event = SDL_Event{};
-    if (scripted.kind == "move") {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = windowId;
-        event.motion.x = scripted.x;
-        event.motion.y = scripted.y;
-        return true;
-    }
-    if (scripted.kind == "wheel") {
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.windowID = windowId;
-        event.wheel.y = 1;
-        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        event.wheel.mouseX = scripted.x;
-        event.wheel.mouseY = scripted.y;
-        return true;
-    }
-    if (scripted.kind == "keydown" || scripted.kind == "keyup") {
-        event.type = scripted.kind == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = windowId;
-        event.key.state = event.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDL_GetKeyFromName(scripted.key.c_str());
-        return event.key.keysym.sym != SDLK_UNKNOWN;
-    }
-    if (scripted.kind == "close") {
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = windowId;
-        event.window.event = SDL_WINDOWEVENT_CLOSE;
-        return true;
-    }
-    if (!ButtonEvent(scripted.kind, event))
-        return false;
-    event.button.windowID = windowId;
-    event.button.x = scripted.x;
-    event.button.y = scripted.y;
-    return true;
+    std::fprintf(stderr, "Playing input script %s: %zu events\n", path, gScript.inputs.size());
 }
 
 }  // namespace
 
+bool ParseInputScript(std::istream& text, Uint32 windowId, std::vector<ScriptedInput>& inputs,
+                      std::string& error)
+{
+    std::vector<ScriptedInput> read;
+    int number = 0;
+    for (std::string line; std::getline(text, line);) {
+        ++number;
+        std::istringstream fields(line);
+        if (AtEnd(fields))
+            continue;
+        ScriptedInput input{0, {}};
+        std::string reason;
+        if (!std::isdigit(fields.peek()) || !(fields >> input.at))
+            reason = "a line starts with its time in ms";
+        else if (!read.empty() && input.at < read.back().at)
+            reason = "the time goes back";
+        else
+            reason = EventFromFields(fields, windowId, input.event);
+        if (!reason.empty()) {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return false;
+        }
+        read.push_back(input);
+    }
+    inputs = std::move(read);
+    return true;
+}
+
 void FeedInputScript()
 {
-    if (!gScript.loaded)
-        Load(gScript);
-    SDL_Window* window = SdlWindowOf(MainWindow());
-    if (gScript.events.empty() || !window)
+    const HWND window = MainWindow();
+    if (!window)
         return;
+    if (!gScript.loaded)
+        Load(SDL_GetWindowID(SdlWindowOf(window)));
     const Uint64 now = SDL_GetTicks64() - gScript.start;
-    while (!gScript.events.empty() && gScript.events.front().at <= now) {
-        SDL_Event event;
-        if (MakeEvent(gScript.events.front(), SDL_GetWindowID(window), event))
-            SDL_PushEvent(&event);
-        gScript.events.pop_front();
-    }
+    for (; gScript.next < gScript.inputs.size() && gScript.inputs[gScript.next].at <= now; ++gScript.next)
+        SDL_PushEvent(&gScript.inputs[gScript.next].event);
 }

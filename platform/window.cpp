@@ -32,6 +32,7 @@ ATOM gLastAtom = 0;
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 {
+    // Caught from here on, so an interrupt during start-up still ends through the exit save.
     ListenForCloseSignals();
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
         return 0;
@@ -43,7 +44,6 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID)
 {
-    ListenForCloseSignals();
     const auto windowClass = className ? gClasses.find(className) : gClasses.end();
     if (windowClass == gClasses.end() || !StartVideo())
         return nullptr;
@@ -76,21 +76,10 @@ BOOL ShowWindow(HWND window, int showCommand)
     if (!window)
         return false;
     const bool wasVisible = SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_SHOWN;
-    switch (showCommand) {
-    case SW_HIDE:
+    if (showCommand == SW_HIDE)
         SDL_HideWindow(window->sdlWindow);
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-        SDL_MinimizeWindow(window->sdlWindow);
-        break;
-    case SW_SHOWMAXIMIZED:
-        SDL_MaximizeWindow(window->sdlWindow);
-        break;
-    default:
+    else
         SDL_ShowWindow(window->sdlWindow);
-        break;
-    }
     return wasVisible;
 }
 

@@ -11,7 +11,6 @@ enum : UINT { CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_OWNDC = 0x0020 };
 enum : DWORD {
     WS_POPUP = 0x80000000,
     WS_VISIBLE = 0x10000000,
-    WS_CAPTION = 0x00C00000,
     WS_SYSMENU = 0x00080000,
     WS_THICKFRAME = 0x00040000,
     WS_MINIMIZEBOX = 0x00020000,
@@ -20,11 +19,6 @@ enum : DWORD {
 
 enum : int {
     SW_HIDE = 0,
-    SW_SHOWNORMAL = 1,
-    SW_SHOWMINIMIZED = 2,
-    SW_SHOWMAXIMIZED = 3,
-    SW_SHOW = 5,
-    SW_MINIMIZE = 6,
     SW_SHOWDEFAULT = 10,
 };
 
@@ -64,7 +58,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID parameter);
 
-// Shows, hides, minimises or maximises the window; true if it was visible before.
+// Hides the window for SW_HIDE, else shows it; true if it was visible before.
 BOOL ShowWindow(HWND window, int showCommand);
 
 // Sends WM_PAINT straight to the window procedure.

@@ -46,6 +46,8 @@ public:
     void CycleBufferView();
     // The menu's fade alpha, written by the menu update.
     void SetMenuAlpha(float alpha);
+    // Dispatches at most one waiting window message; WM_QUIT ends the main loop.
+    void PumpMessage();
 
     // Draws one whole frame and presents it; once per main-loop pass.
     void Render();
@@ -111,6 +113,8 @@ public:
     bool DrawHero();
     void DrawEditorText();
     void EndFrame();
+    // Makes the quad vertex and index buffers, with their declaration, the device's input.
+    void BindQuadBuffers();
     // Draws count vertices of the quad buffer, through every pass of the sprite effect
     // when throughEffect is set and the effect exists, else plainly.
     void DrawQuadVertices(unsigned count, bool throughEffect);

@@ -57,9 +57,7 @@ void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin
         spriteEffect->SetFloat("depthRange", 0.2f);
         spriteEffect->SetFloat("depthMin", depthMin);
     }
-    device->SetIndices(quadIndexBuffer);
-    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
-    device->SetVertexDeclaration(quadDeclaration);
+    BindQuadBuffers();
     void* locked = nullptr;
     if (!quadVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
         gLog.Print(Log::kFile, "ERROR, could not lock quadVertexBuffer, had to quit rendering");

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr float kCullMargin = 120.0f;
-constexpr uint32_t kStoneColour = 0xFF6D6E6C;
-constexpr uint32_t kGoalColour = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -48,8 +46,7 @@ void Renderer::DrawBlocks()
         for (Block* block : structure->blocks) {
             if (!IsBlockVisible(block) || block->outline.empty())
                 continue;
-            const bool stone = block->kind == 0;
-            const uint32_t colourWord = stone ? kStoneColour : block->kind == 3 ? kGoalColour : block->colour;
+            const bool stone = block->kind == BlockKind::kStone;
             int alpha = 255;
             if (!stone && block->tint < 1.0f)
                 alpha = static_cast<int>(block->tint * 127.5f);
@@ -59,25 +56,24 @@ void Renderer::DrawBlocks()
             const b2Transform& transform = structure->body->GetTransform();
             const D3DXVECTOR3 tangent = {transform.q.c, transform.q.s, 0};   // the body's x axis
             const D3DXVECTOR3 binormal = {-transform.q.s, transform.q.c, 0}; // its y axis
-            QuadVertex* vertices = batch.Quad();
+            QuadVertex quad[4];
             for (size_t j = 0; j < 4; ++j) {
                 // A three-point outline from a block file closes its quad on the last point.
                 const BoundPoint& corner = block->outline[std::min(j, block->outline.size() - 1)];
                 const b2Vec2 world = block->ToWorld(corner.x, corner.y);
-                vertices[j] = {{world.x, world.y, 0}, {0, 0, 1}, tangent, binormal, corner.x * 0.0041666669f,
-                               (row + cornerV[j]) * 0.125f, VertexColour(colourWord, static_cast<uint32_t>(alpha))};
+                quad[j] = {{world.x, world.y, 0}, {0, 0, 1}, tangent, binormal, corner.x * 0.0041666669f,
+                           (row + cornerV[j]) * 0.125f, VertexColour(block->GetColour(), static_cast<uint32_t>(alpha))};
             }
+            std::copy(quad, quad + 4, batch.Quad());
             if (!batch.EndQuad())
                 return;
 
             if (!stone && block->tint > 1.0f) {
                 int highlight = static_cast<int>((block->tint - 1.0f) * 255.0f);
                 highlight = static_cast<int>((1.0f - menuAlpha) * static_cast<float>(highlight));
-                QuadVertex* over = batch.Quad();
-                for (int j = 0; j < 4; ++j) {
-                    over[j] = vertices[j];
-                    over[j].colour = static_cast<uint32_t>(highlight) << 24 | 0xFFFFFF;
-                }
+                for (QuadVertex& vertex : quad)
+                    vertex.colour = static_cast<uint32_t>(highlight) << 24 | 0xFFFFFF;
+                std::copy(quad, quad + 4, batch.Quad());
                 if (!batch.EndQuad())
                     return;
             }

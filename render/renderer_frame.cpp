@@ -39,9 +39,7 @@ void Renderer::Render()
     DrawParallaxBackground();
     // Scene layer 0 queues its nodes here (Node::Draw of layer root 0).
 
-    device->SetIndices(quadIndexBuffer);
-    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
-    device->SetVertexDeclaration(quadDeclaration);
+    BindQuadBuffers();
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_ANISOTROPIC);
     device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_ANISOTROPIC);

@@ -9,9 +9,7 @@
 void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, float width, float height,
                         const float* source)
 {
-    device->SetIndices(quadIndexBuffer);
-    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
-    device->SetVertexDeclaration(quadDeclaration);
+    BindQuadBuffers();
 
     float u[4] = {0, 1, 1, 0};
     float v[4] = {0, 0, 1, 1};
@@ -48,6 +46,13 @@ void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, floa
     } else {
         DrawQuadVertices(4, false);
     }
+}
+
+void Renderer::BindQuadBuffers()
+{
+    device->SetIndices(quadIndexBuffer);
+    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
+    device->SetVertexDeclaration(quadDeclaration);
 }
 
 void Renderer::DrawQuadVertices(unsigned count, bool throughEffect)

@@ -21,9 +21,8 @@ bool Renderer::DrawSketchLines()
     device->SetTexture(0, LineTex);
     const float cornerU[4] = {0, 1, 1, 0};
     const float cornerV[4] = {0, 0, 1, 1};
-    while (!sketchLines.empty()) {
-        const SketchLine line = sketchLines.front();
-        sketchLines.pop_front();
+    // The queue empties only once every line is in: a pass cut short keeps them all.
+    for (const SketchLine& line : sketchLines) {
         D3DXVECTOR3 d = {line.x2 - line.x1, line.y2 - line.y1, line.z2 - line.z1};
         D3DXVec3Normalize(&d, &d);
         // A band 4 pixels wide centred on the segment.
@@ -41,6 +40,7 @@ bool Renderer::DrawSketchLines()
         if (!batch.EndQuad())
             return false;
     }
+    sketchLines.clear();
     batch.End();
     return true;
 }

@@ -15,7 +15,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # sanitizer and fuzz builds
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   # a real X window without a screen, for screenshots
   xvfb xauth
 )

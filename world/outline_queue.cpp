@@ -58,7 +58,7 @@ void ConnectPoint::Draw()
     }
     // A seam between linked cells shows once, from the lower or right-hand cell, where
     // the colours differ; the hovered block and stone show every enabled side.
-    const bool shown = gGameState.IsHovered(block) || block->kind == 0;
+    const bool shown = gGameState.IsHovered(block) || block->kind == BlockKind::kStone;
     const uint32_t shade = block->GetShade();
     auto sameColour = [this](const ConnectPoint* other) { return other->block->GetColour() == block->GetColour(); };
     auto queue = [&](float x1, float y1, float x2, float y2, int side) {

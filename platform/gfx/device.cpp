@@ -434,13 +434,12 @@ GfxSurface* GfxDevice::CreateDepthStencilSurface(int width, int height, D3DFORMA
     return depthSurfaces.back().get();
 }
 
-GfxVertexBuffer* GfxDevice::CreateVertexBuffer(size_t bytes, uint32_t, uint32_t fvf)
+GfxVertexBuffer* GfxDevice::CreateVertexBuffer(size_t bytes, uint32_t, uint32_t)
 {
     if (bytes == 0)
         return nullptr;
     auto buffer = std::make_unique<GfxVertexBuffer>();
     buffer->shadow.assign(bytes, 0);
-    buffer->fvf = fvf;
     glGenBuffers(1, &buffer->id);
     glBindBuffer(GL_ARRAY_BUFFER, buffer->id);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
@@ -674,7 +673,8 @@ void GfxDevice::ApplySamplers()
 void GfxDevice::ApplyVertexLayout(unsigned baseBytes)
 {
     const std::vector<D3DVERTEXELEMENT9>& elements = declaration->elements;
-    const bool same = appliedStream == stream && appliedBase == baseBytes && appliedLayout.size() == elements.size() &&
+    const bool same = appliedStream == stream && appliedBase == baseBytes && appliedStride == streamStride &&
+                      appliedLayout.size() == elements.size() &&
                       std::equal(elements.begin(), elements.end(), appliedLayout.begin(),
                                  [](const D3DVERTEXELEMENT9& a, const D3DVERTEXELEMENT9& b) {
                                      return a.offset == b.offset && a.type == b.type && a.usage == b.usage;
@@ -703,6 +703,7 @@ void GfxDevice::ApplyVertexLayout(unsigned baseBytes)
     appliedLayout = elements;
     appliedStream = stream;
     appliedBase = baseBytes;
+    appliedStride = streamStride;
 }
 
 void GfxDevice::PrepareDraw(size_t vertexBytes)
@@ -736,17 +737,24 @@ void GfxDevice::PrepareDraw(size_t vertexBytes)
                 static_cast<GLint>(stageStates[D3DTSS_ALPHAARG1]), static_cast<GLint>(stageStates[D3DTSS_ALPHAARG2]));
 }
 
-void GfxDevice::Record(unsigned vertices, unsigned primitives)
+void GfxDevice::Record(unsigned firstVertex, unsigned vertices, unsigned primitives)
 {
-    ++drawCount;
-    if (recording)
-        draws.push_back({vertices, primitives, stageTextures[0], effectProgram != nullptr});
+    if (!recording)
+        return;
+    DrawRecord record{vertices, primitives, stageTextures[0], effectProgram != nullptr, {}};
+    if (stream != nullptr) {
+        const std::vector<uint8_t>& bytes = stream->shadow;
+        const size_t begin = std::min(bytes.size(), streamOffset + static_cast<size_t>(firstVertex) * streamStride);
+        const size_t end = std::min(bytes.size(), begin + static_cast<size_t>(vertices) * streamStride);
+        record.vertexBytes.assign(bytes.begin() + static_cast<ptrdiff_t>(begin), bytes.begin() + static_cast<ptrdiff_t>(end));
+    }
+    draws.push_back(std::move(record));
 }
 
 void GfxDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, unsigned minIndex, unsigned numVertices,
                                      unsigned startIndex, unsigned primitiveCount)
 {
-    Record(numVertices, primitiveCount);
+    Record(static_cast<unsigned>(baseVertex) + minIndex, numVertices, primitiveCount);
     if (primitiveCount == 0 || stream == nullptr || indices == nullptr || declaration == nullptr)
         return;
     const size_t vertexBytes =
@@ -763,7 +771,7 @@ void GfxDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, unsi
 void GfxDevice::DrawPrimitive(D3DPRIMITIVETYPE type, unsigned startVertex, unsigned primitiveCount)
 {
     const unsigned count = type == D3DPT_TRIANGLESTRIP ? primitiveCount + 2 : primitiveCount * 3;
-    Record(count, primitiveCount);
+    Record(startVertex, count, primitiveCount);
     if (primitiveCount == 0 || stream == nullptr || declaration == nullptr)
         return;
     PrepareDraw(streamOffset + (static_cast<size_t>(startVertex) + count) * streamStride);

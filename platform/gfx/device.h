@@ -74,16 +74,13 @@ public:
     void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
     uint32_t GetRenderState(D3DRENDERSTATETYPE state) const { return renderStates[state]; }
     void SetSamplerState(int sampler, D3DSAMPLERSTATETYPE state, uint32_t value);
-    uint32_t GetSamplerState(int sampler, D3DSAMPLERSTATETYPE state) const { return samplerStates[sampler][state]; }
     void SetTextureStageState(int stage, D3DTEXTURESTAGESTATETYPE state, uint32_t value);
     void SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX& matrix);
     void GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* matrix) const { *matrix = transforms[state]; }
     void SetViewport(const D3DVIEWPORT9& viewport);
     void SetTexture(int stage, GfxTexture* texture);
-    GfxTexture* GetTexture(int stage) const { return stageTextures[stage]; }
     // Binding target 0 also resets the viewport to the whole target, as Direct3D does.
     void SetRenderTarget(int index, GfxSurface* surface);
-    GfxSurface* GetRenderTarget(int index) const { return renderTargets[index]; }
     void SetDepthStencilSurface(GfxSurface* surface);
     void SetStreamSource(int stream, GfxVertexBuffer* buffer, unsigned offset, unsigned stride);
     void SetIndices(GfxIndexBuffer* buffer) { indices = buffer; }
@@ -114,6 +111,7 @@ public:
         unsigned primitives;
         GfxTexture* texture;  // stage 0 at the time of the draw
         bool effect;          // drawn by an effect pass
+        std::vector<uint8_t> vertexBytes;  // the vertices drawn, as the stream held them
     };
     void RecordDraws(bool on)
     {
@@ -121,7 +119,6 @@ public:
         draws.clear();
     }
     const std::vector<DrawRecord>& Draws() const { return draws; }
-    uint64_t DrawCount() const { return drawCount; }
 
     // Used by GfxEffect between BeginPass and EndPass: draws then run this program.
     void UseEffectProgram(const GlProgram* program);
@@ -142,7 +139,7 @@ private:
     void ApplySamplers();
     void ApplyVertexLayout(unsigned baseBytes);
     void PrepareDraw(size_t vertexBytes);
-    void Record(unsigned vertices, unsigned primitives);
+    void Record(unsigned firstVertex, unsigned vertices, unsigned primitives);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;  // SDL_GLContext
@@ -183,6 +180,7 @@ private:
     std::vector<D3DVERTEXELEMENT9> appliedLayout;
     GfxVertexBuffer* appliedStream = nullptr;
     unsigned appliedBase = ~0u;
+    unsigned appliedStride = 0;
 
     std::unique_ptr<GlProgram> fixedProgram;
     std::unique_ptr<GlProgram> textProgram;
@@ -192,5 +190,4 @@ private:
     Image* capture = nullptr;
     bool recording = false;
     std::vector<DrawRecord> draws;
-    uint64_t drawCount = 0;
 };

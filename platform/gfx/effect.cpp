@@ -205,23 +205,14 @@ bool GfxEffect::BeginPass(unsigned pass)
 {
     if (pass >= techniques[current].passes.size())
         return false;
-    running = techniques[current].passes[pass].program.get();
-    device->UseEffectProgram(running);
-    Upload(*running);
-    return true;
-}
-
-bool GfxEffect::CommitChanges()
-{
-    if (running == nullptr)
-        return false;
-    Upload(*running);
+    const GlProgram* program = techniques[current].passes[pass].program.get();
+    device->UseEffectProgram(program);
+    Upload(*program);
     return true;
 }
 
 bool GfxEffect::EndPass()
 {
-    running = nullptr;
     device->UseEffectProgram(nullptr);
     return true;
 }

@@ -39,8 +39,6 @@ public:
     bool Begin(unsigned* passes, unsigned flags);
     // Draws until EndPass run this pass's shaders with the parameters set so far.
     bool BeginPass(unsigned pass);
-    // Hands parameters set since BeginPass to the running pass.
-    bool CommitChanges();
     bool EndPass();
     bool End();
     bool OnResetDevice() { return true; }
@@ -78,5 +76,4 @@ private:
     std::vector<Sampler> samplers;
     std::map<std::string, Parameter> parameters;
     size_t current = 0;
-    const GlProgram* running = nullptr;
 };

@@ -3,6 +3,15 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
+
+namespace {
+
+// Wider or taller than any texture a device takes: refused before the pixels are
+// allocated, so a damaged header cannot ask for gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+
+}  // namespace
 
 bool LoadPng(const std::string& path, Image* image, std::string* error)
 {
@@ -11,6 +20,11 @@ bool LoadPng(const std::string& path, Image* image, std::string* error)
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str())) {
         *error = png.message;
+        png_image_free(&png);
+        return false;
+    }
+    if (png.width > kMaxSide || png.height > kMaxSide) {
+        *error = "image too large: " + std::to_string(png.width) + " x " + std::to_string(png.height);
         png_image_free(&png);
         return false;
     }

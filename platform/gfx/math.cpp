@@ -107,13 +107,3 @@ D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v)
         *out = {v->x / length, v->y / length, v->z / length};
     return out;
 }
-
-D3DXVECTOR2* D3DXVec2Normalize(D3DXVECTOR2* out, const D3DXVECTOR2* v)
-{
-    const float length = std::sqrt(v->x * v->x + v->y * v->y);
-    if (length == 0.0f)
-        *out = {0, 0};
-    else
-        *out = {v->x / length, v->y / length};
-    return out;
-}

@@ -2,10 +2,6 @@
 // The handful of D3DX-style matrix and vector helpers the game calls. Matrices are
 // stored row by row and used with row vectors (v' = v x M), the translation in _41.._43.
 
-struct D3DXVECTOR2 {
-    float x, y;
-};
-
 struct D3DXVECTOR3 {
     float x, y, z;
 };
@@ -41,4 +37,3 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // Unit length; the zero vector stays zero.
 D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v);
-D3DXVECTOR2* D3DXVec2Normalize(D3DXVECTOR2* out, const D3DXVECTOR2* v);

@@ -19,7 +19,6 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     D3DFORMAT Format() const { return format; }
-    bool IsDepth() const { return format == D3DFMT_D16 || format == D3DFMT_D24X8; }
 
 private:
     friend class GfxDevice;
@@ -63,7 +62,6 @@ public:
     bool Lock(void** data, uint32_t flags);
     void Unlock();
     size_t Size() const { return shadow.size(); }
-    uint32_t Fvf() const { return fvf; }
 
 private:
     friend class GfxDevice;
@@ -72,7 +70,6 @@ private:
     std::vector<uint8_t> shadow;
     size_t uploaded = 0;
     bool locked = false;
-    uint32_t fvf = 0;
 };
 
 // 16-bit indices.

@@ -54,6 +54,17 @@ TEST_F(TimerTest, RateWindowClosesAfterTwoTenthsOfASecond)
     EXPECT_EQ(timer.frameCount, 0);
 }
 
+TEST_F(TimerTest, RateWindowOfExactlyTwoTenthsStaysOpen)
+{
+    Advance(0.2);
+    timer.Update();
+    EXPECT_EQ(timer.fps, 0.0f);
+    EXPECT_EQ(timer.frameCount, 1);
+    gFakeNow += 1000;
+    timer.Update();
+    EXPECT_NEAR(timer.fps, 10.0f, 0.01f);
+}
+
 TEST_F(TimerTest, FirstDeltaCoversTheWholeStartUp)
 {
     Advance(3.25);

@@ -173,12 +173,16 @@ TEST_F(WindowProcTest, SpaceAndDeleteWorkOnTheHoveredBlockInTheSandbox)
 {
     gGameState.sandbox = true;
     const std::vector<Block*> row = WeldedRow(300.0f, 400.0f, 2, BlockColour::kRed);
+    Block* near = NewBlock(400.0f, 400.0f);
     Send(WM_MOUSEMOVE, 0, 315, 418);
     Key(WM_KEYDOWN, VK_SPACE);
     EXPECT_EQ(row[0]->GetColour(), BlockColour::kGreen);
     Key(WM_KEYDOWN, VK_DELETE);
-    EXPECT_TRUE(gGameState.structures.empty());
+    ASSERT_EQ(gGameState.structures.size(), 1u);
     EXPECT_EQ(gGameState.hovered, nullptr);
+    // The next move finds the nearest block left.
+    Send(WM_MOUSEMOVE, 0, 316, 418);
+    EXPECT_EQ(gGameState.hovered, near);
 }
 
 TEST_F(WindowProcTest, AWheelNotchEitherWayIsAMiddleClick)

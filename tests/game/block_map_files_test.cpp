@@ -151,6 +151,21 @@ TEST_F(BlockMapFilesTest, LoadStartsAfreshAtTheFirstCheckpointWithNoDrag)
     EXPECT_EQ(gPhysics.structureBodies.size(), 1u);
 }
 
+TEST_F(BlockMapFilesTest, ReleasedMapLeavesNothingPointingIntoIt)
+{
+    const std::vector<Block*> row = AddRow(2, 300, 400);
+    gGameState.hovered = row[0];
+    gGameState.grabbed = row[0]->structure;
+    gGameState.dragState = 1;
+    gGameState.ReleaseMap();
+    EXPECT_TRUE(gGameState.structures.empty());
+    EXPECT_TRUE(gPhysics.blockShapes.empty());
+    EXPECT_TRUE(gPhysics.structureBodies.empty());
+    EXPECT_EQ(gGameState.hovered, nullptr);
+    EXPECT_EQ(gGameState.grabbed, nullptr);
+    EXPECT_EQ(gGameState.dragState, 0);
+}
+
 TEST_F(BlockMapFilesTest, BadFileChangesNothing)
 {
     const struct {

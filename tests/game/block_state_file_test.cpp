@@ -21,7 +21,7 @@ BlockStateFile RectangleTable()
     return file;
 }
 
-TEST(BlockStateFloat, WritesSixSignificantDigitsInGeneralForm)
+TEST(BlockStateFile, WritesFloatsWithSixSignificantDigitsInGeneralForm)
 {
     const struct {
         float value;
@@ -31,8 +31,11 @@ TEST(BlockStateFloat, WritesSixSignificantDigitsInGeneralForm)
         {999999.0f, "999999"}, {1000000.0f, "1e+06"},  {0.0001f, "0.0001"},  {0.00001f, "1e-05"},
         {0.0f, "0"},           {36.25f, "36.25"},      {-0.125f, "-0.125"},  {3540.0f, "3540"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatBlockStateFloat(c.value), c.text) << c.value;
+    for (const auto& c : cases) {
+        BlockStateFile file = RectangleTable();
+        file.blocks[0].x = c.value;
+        EXPECT_EQ(Lines(FormatBlockStateFile(file))[2], "0 0 " + std::string(c.text) + " 732 2 4888395 ") << c.value;
+    }
 }
 
 TEST(BlockStateFile, WritesTheRectangleExactly)
@@ -125,8 +128,8 @@ TEST(BlockStateFile, MalformedFilesAreRefusedWithAReason)
         {"collinear outline", WithLine(WithLine(rect, 6, "2 60 0"), 7, "3 30 0"), "encloses no area"},
         {"tiny outline", WithLine(WithLine(WithLine(rect, 5, "1 8 0"), 6, "2 8 8"), 7, "3 0 8"), "is too small"},
         {"structure spread over the world",
-         WithLine(WithLine(kTwoStructures, 3, "0 0 0 0 2 1 "), 9, "1 0 -60 8200 2 1 "),
-         "block 1 lies more than 8192 px from the first block of its structure"},
+         WithLine(WithLine(kTwoStructures, 3, "0 0 0 0 2 1 "), 9, "1 0 -60 16400 2 1 "),
+         "block 1 lies more than 16384 px from the first block of its structure"},
         {"repeated vertex", WithLine(rect, 6, "2 120 0.5"), "vertices 1 and 2 coincide"},
         {"one-sided link", WithLine(rect, 15, "1 -1 2 -1 -1"), "cell 0's right link to cell 1 is not linked back"},
         {"link to itself", WithLine(rect, 14, "0 -1 1 0 0"), "links the cell to itself"},

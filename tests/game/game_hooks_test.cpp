@@ -19,7 +19,6 @@ struct Sound {
     float rate = kSame;
     int restarts = 0;
 };
-const Sound kUntouched{};
 
 struct Situation {
     bool sandbox = false;
@@ -165,6 +164,7 @@ TEST_F(GameHooksTest, GameOverResetsTheFollowWindowEvenAfterAVictory)
 {
     gRenderer.cameraX = 1000.0f;
     gCamera.verticalFactor = 0.5f;
+    gGameState.gameOverTimer = 3.0f;
     gGameState.victory = true;
     gGameState.GameOver();
     EXPECT_TRUE(gGameState.gameOver);

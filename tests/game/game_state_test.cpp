@@ -47,35 +47,4 @@ TEST_F(GameStateTest, AnchorAllToggles)
     EXPECT_FALSE(gGameState.IsAnchorAll());
 }
 
-TEST_F(GameStateTest, GameOverStartsThePauseAndCentresTheFollowWindow)
-{
-    gRenderer.cameraX = 1000;
-    gGameState.gameOverTimer = 3;
-    gCamera.verticalFactor = 0.5f;
-    gGameState.GameOver();
-    EXPECT_TRUE(gGameState.gameOver);
-    EXPECT_EQ(gGameState.gameOverTimer, 0.0f);
-    EXPECT_EQ(gCamera.followX, 0.375f * 1024 + 1000);
-    EXPECT_EQ(gCamera.verticalFactor, 0.0f);
-}
-
-TEST_F(GameStateTest, GameOverInTheSandboxDoesNothing)
-{
-    gGameState.sandbox = true;
-    gCamera.followX = 5;
-    gGameState.GameOver();
-    EXPECT_FALSE(gGameState.gameOver);
-    EXPECT_EQ(gCamera.followX, 5.0f);
-}
-
-TEST_F(GameStateTest, VictoryStampsTheTimeAndStopsTheCutScene)
-{
-    testworld::AdvanceClock(3.0);
-    gGameState.cutSceneRunning = true;
-    gGameState.Victory();
-    EXPECT_TRUE(gGameState.victory);
-    EXPECT_FALSE(gGameState.cutSceneRunning);
-    EXPECT_EQ(gGameState.victoryTime, testworld::gFakeNow);
-}
-
 }  // namespace

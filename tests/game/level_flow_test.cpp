@@ -136,7 +136,6 @@ TEST_F(LevelFlowTest, LevelClockStandsUnderAMenuAndDuringTheCutScene)
     gGameState.tutorialIndex = 0;
     OpenMenu();
     Frame(5.0);
-    gGameState.cutSceneRunning = true;
     CloseMenu();
     gGameState.cutSceneRunning = true;
     Frame(5.0);

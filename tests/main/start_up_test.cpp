@@ -123,8 +123,8 @@ TEST(RunWithoutLogTest, RunsAndExitsCleanlyWhenTheLogCannotBeCreated)
 
     {
         GameProcess game("SkyMender_d", bin);
-        // Without a log, readiness shows as the termination signal being caught; a
-        // program that never reached its loop would not exit on it.
+        // Without a log, readiness shows as the termination signal being caught: from
+        // then on it ends the game through its loop and the exit save.
         ASSERT_TRUE(WaitUntil([&] { return game.CatchesTermination() || !game.Running(); },
                               kStartSeconds));
         ASSERT_TRUE(game.Running()) << "the game ended during start-up";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gfx_window.h"
 #include "platform/gfx/effect.h"
 
@@ -153,12 +155,39 @@ TEST_F(DeviceTest, DrawRecordsAndLockTwiceFails)
     device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 0, 0, 0);
     ASSERT_EQ(device->Draws().size(), 2u);
     EXPECT_EQ(device->Draws()[0].vertices, 4u);
+    ASSERT_EQ(device->Draws()[0].vertexBytes.size(), 4 * sizeof(Vertex));
+    Vertex drawn[4];
+    std::memcpy(drawn, device->Draws()[0].vertexBytes.data(), sizeof drawn);
+    EXPECT_EQ(drawn[2].x, 4.0f);
+    EXPECT_EQ(drawn[2].colour, 0xFFFFFFFFu);
     EXPECT_EQ(device->Draws()[1].primitives, 0u);
+    EXPECT_TRUE(device->Draws()[1].vertexBytes.empty());
 
     void* data = nullptr;
     ASSERT_TRUE(vertices->Lock(&data, D3DLOCK_DISCARD));
     EXPECT_FALSE(vertices->Lock(&data, D3DLOCK_DISCARD));
     vertices->Unlock();
+}
+
+// The same buffer and declaration read with another stride take the new stride.
+TEST_F(DeviceTest, AStrideChangeOnTheSameBufferIsHonoured)
+{
+    const unsigned strides[] = {sizeof(Vertex), sizeof(Vertex) + 4};
+    const D3DCOLOR colours[] = {0xFFFF0000, 0xFF00FF00};
+    GfxVertexBuffer* buffer = device->CreateVertexBuffer(4 * strides[1], D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
+    const float corners[4][2] = {{0, 0}, {64, 0}, {64, 48}, {0, 48}};
+    for (int i = 0; i < 2; ++i) {
+        uint8_t* bytes = nullptr;
+        ASSERT_TRUE(buffer->Lock(reinterpret_cast<void**>(&bytes), D3DLOCK_DISCARD));
+        for (int j = 0; j < 4; ++j) {
+            const Vertex vertex = {corners[j][0], corners[j][1], 0, 0, 0, colours[i]};
+            std::memcpy(bytes + j * strides[i], &vertex, sizeof vertex);
+        }
+        buffer->Unlock();
+        device->SetStreamSource(0, buffer, 0, strides[i]);
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+        EXPECT_EQ(screen.Pixel(32, 24), colours[i]) << "stride " << strides[i];
+    }
 }
 
 TEST(DeviceCreationTest, RefusalsSayWhy)

@@ -86,9 +86,6 @@ TEST(MathTest, NormalizeGivesUnitLengthAndKeepsZero)
     D3DXVECTOR3 zero = {0, 0, 0};
     D3DXVec3Normalize(&zero, &zero);
     ExpectNear(zero, {0, 0, 0});
-    D3DXVECTOR2 w = {0, -2};
-    D3DXVec2Normalize(&w, &w);
-    EXPECT_FLOAT_EQ(w.y, -1);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ using testworld::AddRectBlock;
 // what it presents.
 class FrameTest : public testworld::WorldTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, kPreset4By3)) << gRenderer.failureReason;
-    }
+    static void SetUpTestSuite() { StartGameRenderer(); }
 
     void SetUp() override
     {
@@ -169,15 +166,12 @@ TEST_F(FrameTest, ThousandAndOneBlocksGoOutInTwoBatches)
 {
     for (int i = 0; i < 1001; ++i)
         AddRectBlock(static_cast<float>(100 + i % 700), static_cast<float>(100 + i / 700 * 100), 1, 1, kRed, 2);
-    gRenderer.device->RecordDraws(true);
-    gRenderer.DrawBlocks();
     std::vector<unsigned> vertices;
-    for (const GfxDevice::DrawRecord& draw : gRenderer.device->Draws()) {
+    for (const GfxDevice::DrawRecord& draw : RecordedDraws([] { gRenderer.DrawBlocks(); })) {
         vertices.push_back(draw.vertices);
         EXPECT_EQ(draw.texture, gRenderer.BlockAlbedoTex);
         EXPECT_TRUE(draw.effect);
     }
-    gRenderer.device->RecordDraws(false);
     EXPECT_EQ(vertices, (std::vector<unsigned>{4000, 4}));
 }
 
@@ -222,6 +216,27 @@ TEST_F(FrameTest, TextIsPlacedInTheTextSpace)
     EXPECT_LE(left, 516);
     EXPECT_GE(top, 384);
     EXPECT_LE(top, 392);
+}
+
+TEST_F(FrameTest, EditorModeShowsItsThreeDebugLinesAtTheTopLeft)
+{
+    // Dark pixels of text against the sky in rows top..bottom, left of x 250.
+    const auto dark = [](const Image& image, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 250; ++x) {
+                const uint8_t* p = image.Pixel(x, y);
+                count += p[0] < 60 && p[1] < 60 && p[2] < 60;
+            }
+        return count;
+    };
+    EXPECT_EQ(dark(Frame(), 0, 120), 0);
+    gGameState.editorMode = true;
+    const Image frame = Frame();
+    gGameState.editorMode = false;
+    EXPECT_GT(dark(frame, 10, 30), 0);  // "FPS:" at y 10
+    EXPECT_GT(dark(frame, 58, 74), 0);  // only "Layer:" at y 50 reaches this low
+    EXPECT_EQ(dark(frame, 80, 120), 0);
 }
 
 TEST_F(FrameTest, LogOverlayShowsTheFiftyNewestLinesUpwardsFromTheBottom)

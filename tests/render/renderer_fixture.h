@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/log.h"
 #include "platform/gfx/device.h"
 #include "platform/window.h"
+#include "render/quad_vertex.h"
 #include "render/renderer.h"
 #include "tests/support/fresh_physics.h"
 
@@ -45,6 +47,33 @@ inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
     auto renderer = std::make_unique<Renderer>();
     EXPECT_TRUE(renderer->Init(nullptr, SW_HIDE, preset)) << renderer->failureReason;
     return renderer;
+}
+
+// The game's renderer in the 1024 x 768 preset, started once per test program.
+inline void StartGameRenderer()
+{
+    if (gRenderer.device == nullptr) {
+        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, kPreset4By3)) << gRenderer.failureReason;
+    }
+}
+
+// Runs a pass with the game renderer's device recording and returns its draws.
+template <typename Pass>
+std::vector<GfxDevice::DrawRecord> RecordedDraws(Pass pass)
+{
+    gRenderer.device->RecordDraws(true);
+    pass();
+    std::vector<GfxDevice::DrawRecord> draws = gRenderer.device->Draws();
+    gRenderer.device->RecordDraws(false);
+    return draws;
+}
+
+// The quad vertices one draw took from the quad buffer.
+inline std::vector<QuadVertex> QuadVerticesOf(const GfxDevice::DrawRecord& draw)
+{
+    std::vector<QuadVertex> vertices(draw.vertexBytes.size() / sizeof(QuadVertex));
+    std::memcpy(vertices.data(), draw.vertexBytes.data(), vertices.size() * sizeof(QuadVertex));
+    return vertices;
 }
 
 // Renders frames and returns the last one as presented. The frame runs the camera

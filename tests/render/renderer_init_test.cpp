@@ -22,6 +22,28 @@ const struct PresetCase {
     {"1024x768 windowed", kPresetWindowed, 1024, 7168, 24, 16},
 };
 
+struct TextBox {
+    int left, top;
+};
+
+// Where the dark pixels of a text drawn at (x, y) in the text space begin, on a white
+// back buffer.
+TextBox DrawnTextBox(Renderer& renderer, int x, int y)
+{
+    renderer.device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    renderer.DrawText(x, y, "Pip");
+    Image image;
+    EXPECT_TRUE(renderer.device->ReadPixels(renderer.device->GetBackBuffer(), &image));
+    TextBox box = {image.width, image.height};
+    for (int row = 0; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column)
+            if (image.Pixel(column, row)[0] < 128) {
+                box.left = std::min(box.left, column);
+                box.top = std::min(box.top, row);
+            }
+    return box;
+}
+
 TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
 {
     for (const PresetCase& c : kPresets) {
@@ -44,6 +66,13 @@ TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
         ASSERT_EQ(frame.width, c.preset.width);
         ASSERT_EQ(frame.height, c.preset.height);
         EXPECT_EQ(PixelAt(frame, c.preset.width / 2, c.preset.height - 2) >> 24, 0xFFu);
+
+        // The middle of the 1024 x 768 text space is the middle of the back buffer.
+        const TextBox text = DrawnTextBox(*renderer, 512, 384);
+        EXPECT_GE(text.left, c.preset.width / 2);
+        EXPECT_LE(text.left, c.preset.width / 2 + 4);
+        EXPECT_GE(text.top, c.preset.height / 2);
+        EXPECT_LE(text.top, c.preset.height / 2 + c.bigFont / 2);
     }
 }
 

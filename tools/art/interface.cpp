@@ -54,8 +54,8 @@ const ButtonArt kButtons[] = {
 
 // The nine tutorial windows (TutorialWindow1.png is window 0).
 const char* const kTutorials[] = {
-    "You can't control Pip, but you can control blocks with the mouse.\nTry dragging the yellow blocks away to "
-    "let Pip out.\n\nPress esc for the menu.",
+    ("You can't control Pip, but you can control blocks with the mouse.\nTry dragging the yellow blocks away "
+     "to let Pip out.\n\nPress esc for the menu."),
     "Nice Job! Now build a ramp over the stone tower. You can use the ghost blocks in the sky.",
     "Green blocks make Pip move fast.",
     "Red blocks make Pip move slow.",
