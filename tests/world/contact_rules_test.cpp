@@ -148,15 +148,24 @@ TEST_F(ContactRulesTest, BlockColourSetsTheHerosSurfaceAfterOneStep)
     }
 }
 
-TEST_F(ContactRulesTest, LeavingWhiteForAnotherBlockSetsAPendingJump)
+TEST_F(ContactRulesTest, WalkingFromWhiteOntoYellowWithoutLosingContactJumps)
 {
+    // White under his checkpoint, yellow right beside it; he walks right.
     gGameState.anchorAll = true;
-    Floor(BlockColour::kWhite, N);
-    StepFrames(40);
-    ASSERT_EQ(TheHero()->surface, Hero::kWhite);
-    EXPECT_FALSE(TheHero()->jumpPending);
-    TheHero()->SetSurface(Hero::kOtherBlock);
-    EXPECT_TRUE(TheHero()->jumpPending);
+    AddRectBlock(140, 650, 4, 1, BlockColour::kWhite, N);
+    AddRectBlock(260, 650, 10, 1, BlockColour::kYellow, N);
+    bool wasWhite = false, jumped = false;
+    int contactsWhenPending = -1;
+    for (int i = 0; i < 240 && !jumped; ++i) {
+        StepFrames(1);
+        wasWhite = wasWhite || TheHero()->surface == Hero::kWhite;
+        if (contactsWhenPending < 0 && TheHero()->jumpPending)
+            contactsWhenPending = HeroData()->touchCount;
+        jumped = HeroBody()->GetLinearVelocity().y < -0.5f;
+    }
+    EXPECT_TRUE(wasWhite);
+    EXPECT_GT(contactsWhenPending, 0);  // set while he still stood on the blocks
+    EXPECT_TRUE(jumped);
 }
 
 TEST_F(ContactRulesTest, LosingTheOnlyBlockMakesTheHeroAirborne)
