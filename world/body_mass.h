@@ -3,7 +3,7 @@
 
 class b2Body;
 
-// How the game sets a body's mass, in Box2D 2.0's terms.
+// How the game sets and reads a body's mass, in Box2D 2.0's terms.
 
 // Dynamic with the mass of its fixtures, computed anew; a body without fixtures stays
 // static.
