@@ -8,12 +8,6 @@
 
 namespace {
 
-// A uniform draw from 0 to 1 inclusive.
-float Uniform()
-{
-    return static_cast<float>(Rand()) * 0.000030518509f;
-}
-
 constexpr float kSparkSize = 1.0f;
 constexpr float kDustSize = 1.5f;
 constexpr float kDustLife = 0.4f;
@@ -28,8 +22,8 @@ struct SparkMotion {
 
 SparkMotion DrawSparkMotion(float angle)
 {
-    const float a = angle + Uniform() * 1.570795f - 0.7853975f;
-    const float speed = 70.0f - Uniform() * 40.0f;
+    const float a = angle + RandUnit() * 1.570795f - 0.7853975f;
+    const float speed = 70.0f - RandUnit() * 40.0f;
     return {static_cast<float>(std::cos(static_cast<double>(a))),
             static_cast<float>(std::sin(static_cast<double>(a))), speed};
 }
@@ -85,8 +79,8 @@ void ParticleSystem::Add(float x, float y, float vx, float vy, float life)
 
 void ParticleSystem::AddDust(float x, float y, float vx)
 {
-    const float u1 = Uniform();
-    const float u2 = Uniform();
+    const float u1 = RandUnit();
+    const float u2 = RandUnit();
     particles.push_back(new Particle(x + u1 * 80.0f - 40.0f, y + u2 * 40.0f, vx, kDustRise,
                                      kDustSize, kDustLife));
 }
@@ -94,9 +88,9 @@ void ParticleSystem::AddDust(float x, float y, float vx)
 void ParticleSystem::AddSparks(float x, float y, float angle)
 {
     const SparkMotion m = DrawSparkMotion(angle);
-    const float life1 = 0.5f + Uniform() * 0.05f;
+    const float life1 = 0.5f + RandUnit() * 0.05f;
     Add(x, y, m.c * m.speed, m.s * m.speed, life1);
-    const float life2 = 0.5f + Uniform() * 0.05f;
+    const float life2 = 0.5f + RandUnit() * 0.05f;
     Add(x, y, -m.c * m.speed, -m.s * m.speed, life2);
 }
 
@@ -104,9 +98,9 @@ void ParticleSystem::AddConvergingSparks(float x, float y, float angle)
 {
     // Each spark starts where it must to arrive at the point as its life ends.
     const SparkMotion m = DrawSparkMotion(angle);
-    const float life1 = 0.25f + Uniform() * 0.05f;
+    const float life1 = 0.25f + RandUnit() * 0.05f;
     Add(x - life1 * m.c * m.speed, y - life1 * m.s * m.speed, m.c * m.speed, m.s * m.speed, life1);
-    const float life2 = 0.25f + Uniform() * 0.05f;
+    const float life2 = 0.25f + RandUnit() * 0.05f;
     Add(x + life2 * m.c * m.speed, y + life2 * m.s * m.speed, -m.c * m.speed, -m.s * m.speed,
         life2);
 }

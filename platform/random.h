@@ -4,5 +4,7 @@
 constexpr int kRandMax = 32767;
 
 int Rand();
+// A uniform draw from 0 to 1, both included.
+inline float RandUnit() { return static_cast<float>(Rand()) * (1.0f / kRandMax); }
 // Restarts the sequence; for tests only.
 void SeedRand(unsigned seed);

@@ -132,8 +132,7 @@ void Physics::DriveStructure(b2Body* body)
     if (gGameState.spaceMode) {
         if (body->GetPosition().y * 100.0f < kSpacePushHeight)
             body->ApplyForce(b2Vec2(0.0f, kSpacePush), body->GetWorldCenter(), true);
-        const float r = static_cast<float>(Rand());
-        body->ApplyTorque((r * 3.0518509e-5f - 0.5f) * kSpaceTorqueScale, true);
+        body->ApplyTorque((RandUnit() - 0.5f) * kSpaceTorqueScale, true);
     }
     if (gGameState.IsGrabbed(structure)) {
         DragGrabbed(body);
