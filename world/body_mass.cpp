@@ -13,6 +13,11 @@ void SetMassFromShapes(b2Body* body)
     body->ResetMassData();
 }
 
+void Free(b2Body* body)
+{
+    body->SetType(body->GetFixtureList() ? b2_dynamicBody : b2_staticBody);
+}
+
 void Anchor(b2Body* body)
 {
     // A static body also loses its velocity.

@@ -8,6 +8,8 @@ class b2Body;
 // Dynamic with the mass of its fixtures, computed anew; a body without fixtures stays
 // static.
 void SetMassFromShapes(b2Body* body);
+// Moves freely: dynamic, keeping the mass it has; a body without fixtures stays static.
+void Free(b2Body* body);
 // Held still: static, at rest.
 void Anchor(b2Body* body);
 // The centre of mass of the body's fixtures in its own frame (m), whatever its type:

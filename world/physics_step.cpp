@@ -138,14 +138,16 @@ void Physics::DriveStructure(b2Body* body)
         DragGrabbed(body);
         return;
     }
-    // Released on the first step after the structure stops being grabbed. The mass
-    // comes from the shapes every step: a body dropped while the next one was grabbed
-    // no longer owns the joint but still has the drag's mass.
+    // Released on the first step after the structure stops being grabbed; its mass
+    // was set by hand for the drag.
+    const bool dropped = dragJointDef.bodyB == body;
     ReleaseDragJointOn(body);
     if (structure->IsAnchored() && !gGameState.spaceMode)
         Anchor(body);
-    else
+    else if (dropped)
         SetMassFromShapes(body);
+    else
+        Free(body);
 }
 
 void Physics::DragGrabbed(b2Body* body)
@@ -155,6 +157,9 @@ void Physics::DragGrabbed(b2Body* body)
             dragJoint->SetTarget(CursorInMetres());
     } else {
         // First step of a drag: the joint starts at the body's centre, without a pull.
+        // A body dropped while this one was grabbed gets its own mass back first.
+        if (dragJointDef.bodyB)
+            SetMassFromShapes(dragJointDef.bodyB);
         SetDragMass(body);
         DestroyDragJoint();
         dragJointDef.bodyA = groundBody;
