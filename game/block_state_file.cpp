@@ -5,6 +5,8 @@
 #include <locale>
 #include <sstream>
 
+#include "game/block_state_checks.h"
+
 namespace {
 
 using CellRecord = BlockStateFile::CellRecord;
@@ -240,140 +242,12 @@ private:
     std::string_view token;
     std::string& error;
 };
-
-// The polygon's second moment about its centroid over its area (px squared).
-double GyrationRadiusSquared(const std::vector<BlockStateFile::Vertex>& outline)
-{
-    double area = 0, cx = 0, cy = 0, polar = 0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const double x0 = outline[i].x, y0 = outline[i].y;
-        const double x1 = outline[(i + 1) % outline.size()].x, y1 = outline[(i + 1) % outline.size()].y;
-        const double cross = x0 * y1 - x1 * y0;
-        area += cross / 2;
-        cx += (x0 + x1) * cross / 6;
-        cy += (y0 + y1) * cross / 6;
-        polar += (x0 * x0 + x0 * x1 + x1 * x1 + y0 * y0 + y0 * y1 + y1 * y1) * cross / 12;
-    }
-    cx /= area;
-    cy /= area;
-    return polar / area - (cx * cx + cy * cy);
-}
-
-bool CheckOutline(const std::vector<BlockStateFile::Vertex>& outline, std::string& why)
-{
-    for (size_t i = 0; i < outline.size(); ++i) {
-        for (size_t j = i + 1; j < outline.size(); ++j) {
-            const double dx = outline[i].x - outline[j].x;
-            const double dy = outline[i].y - outline[j].y;
-            if (std::hypot(dx, dy) < BlockStateFile::kMinVertexSpacing) {
-                why = "vertices " + std::to_string(i) + " and " + std::to_string(j) + " coincide";
-                return false;
-            }
-        }
-    }
-    double twiceArea = 0;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const BlockStateFile::Vertex& a = outline[i];
-        const BlockStateFile::Vertex& b = outline[(i + 1) % outline.size()];
-        twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
-    }
-    if (std::fabs(twiceArea) / 2 < BlockStateFile::kMinOutlineArea) {
-        why = "encloses no area";
-        return false;
-    }
-    if (GyrationRadiusSquared(outline) < BlockStateFile::kMinGyrationRadius * BlockStateFile::kMinGyrationRadius) {
-        why = "is too small";
-        return false;
-    }
-    return true;
-}
-
-// A structure's blocks around its first block, whose position becomes the body origin.
-bool CheckStructureSpans(const BlockStateFile& file, std::string& error)
-{
-    std::vector<const BlockStateFile::BlockRecord*> first(file.structureCount, nullptr);
-    for (size_t b = 0; b < file.blocks.size(); ++b) {
-        const BlockStateFile::BlockRecord& block = file.blocks[b];
-        const BlockStateFile::BlockRecord*& anchor = first[block.structure];
-        if (anchor == nullptr)
-            anchor = &block;
-        if (std::fabs(block.x - anchor->x) > BlockStateFile::kMaxStructureSpan ||
-            std::fabs(block.y - anchor->y) > BlockStateFile::kMaxStructureSpan) {
-            error = "block " + std::to_string(b) + " lies more than " +
-                    std::to_string(static_cast<int>(BlockStateFile::kMaxStructureSpan)) +
-                    " px from the first block of its structure";
-            return false;
-        }
-    }
-    return true;
-}
-
-// Each side's link field, the field that must point back from the neighbour, and where
-// a neighbour of the same block sits from the cell.
-struct LinkSide {
-    const char* name;
-    int CellRecord::*link;
-    int CellRecord::*back;
-    int dx, dy;
-};
-constexpr LinkSide kLinkSides[] = {
-    {"left", &CellRecord::left, &CellRecord::right, -30, 0},
-    {"right", &CellRecord::right, &CellRecord::left, 30, 0},
-    {"top", &CellRecord::top, &CellRecord::bottom, 0, -36},
-    {"bottom", &CellRecord::bottom, &CellRecord::top, 0, 36},
-};
-
-// Links must be mutual and stay inside one structure, as play leaves them; within a
-// block they must agree with the cells' offsets, which restoring them would otherwise
-// move.
-bool CheckLinks(const BlockStateFile& file, std::string& error)
-{
-    for (size_t k = 0; k < file.cells.size(); ++k) {
-        const CellRecord& cell = file.cells[k];
-        for (const LinkSide& side : kLinkSides) {
-            const int m = cell.*side.link;
-            if (m < 0)
-                continue;
-            const std::string link = "cell " + std::to_string(k) + "'s " + side.name + " link to cell " +
-                                     std::to_string(m);
-            if (static_cast<size_t>(m) == k) {
-                error = link + " links the cell to itself";
-                return false;
-            }
-            const CellRecord& neighbour = file.cells[m];
-            if (neighbour.*side.back != static_cast<int>(k)) {
-                error = link + " is not linked back";
-                return false;
-            }
-            if (file.blocks[cell.block].structure != file.blocks[neighbour.block].structure) {
-                error = link + " joins two structures";
-                return false;
-            }
-            if (neighbour.block == cell.block &&
-                (neighbour.x != cell.x + side.dx || neighbour.y != cell.y + side.dy)) {
-                error = link + " does not match their offsets";
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ParseBlockStateFile(std::string_view text, BlockStateFile& file, std::string& error)
 {
     file = BlockStateFile();
-    if (!Parser(text, error).Read(file))
-        return false;
-    for (size_t b = 0; b < file.blocks.size(); ++b) {
-        std::string why;
-        if (!CheckOutline(file.blocks[b].outline, why)) {
-            error = "outline of block " + std::to_string(b) + " " + why;
-            return false;
-        }
-    }
-    return CheckStructureSpans(file, error) && CheckLinks(file, error);
+    return Parser(text, error).Read(file) && CheckBlockStateFile(file, error);
 }
 
 namespace {

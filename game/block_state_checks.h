@@ -1,0 +1,11 @@
+#pragma once
+// Shared by the block-state file's reader and its checks.
+#include <string>
+
+#include "game/block_state_file.h"
+
+// Checks what the reader cannot see one record at a time: outlines the physics library
+// can take, structures within their span, links that are mutual and match the offsets.
+// Expects every index in range, as the reader leaves them. On a fault returns false with
+// a one-line reason in `error`.
+bool CheckBlockStateFile(const BlockStateFile& file, std::string& error);

@@ -1,0 +1,235 @@
+// GfxDevice: making textures, surfaces, buffers, vertex declarations, effects and fonts.
+#include "platform/gfx/device.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gfx/device_gl.h"
+#include "platform/gfx/effect.h"
+#include "platform/gfx/font.h"
+
+namespace DeviceGl {
+
+const FormatInfo kFormats[] = {
+    {D3DFMT_A8R8G8B8, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+    {D3DFMT_X8R8G8B8, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+    {D3DFMT_R5G6B5, GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    {D3DFMT_A2B10G10R10, GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV},
+    {D3DFMT_R32F, GL_R32F, GL_RED, GL_FLOAT},
+    {D3DFMT_L8, GL_R8, GL_RED, GL_UNSIGNED_BYTE},
+};
+
+const FormatInfo* FindFormat(D3DFORMAT format)
+{
+    for (const FormatInfo& info : kFormats)
+        if (info.format == format)
+            return &info;
+    return nullptr;
+}
+
+}  // namespace DeviceGl
+
+using DeviceGl::FindFormat;
+using DeviceGl::FormatInfo;
+
+namespace {
+
+GLenum DepthFormat(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_D16: return GL_DEPTH_COMPONENT16;
+    case D3DFMT_D24X8: return GL_DEPTH_COMPONENT24;
+    default: return 0;
+    }
+}
+
+int FullMipCount(int width, int height)
+{
+    int levels = 1;
+    for (int size = std::max(width, height); size > 1; size /= 2)
+        ++levels;
+    return levels;
+}
+
+}  // namespace
+
+bool GfxDevice::MakeColourSurface(GfxSurface* surface, int width, int height, D3DFORMAT format)
+{
+    const FormatInfo* info = FindFormat(format);
+    if (info == nullptr || width <= 0 || height <= 0)
+        return false;
+    glGenTextures(1, &surface->texture);
+    glBindTexture(GL_TEXTURE_2D, surface->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(info->internalFormat), width, height, 0, info->pixelFormat,
+                 info->pixelType, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    surface->width = width;
+    surface->height = height;
+    surface->format = format;
+    surface->level = 0;
+    return glGetError() == GL_NO_ERROR;
+}
+
+GfxTexture* GfxDevice::CreateTexture(int width, int height, int levels, uint32_t usage, D3DFORMAT format)
+{
+    const FormatInfo* info = FindFormat(format);
+    if (info == nullptr || width <= 0 || height <= 0)
+        return nullptr;
+    auto texture = std::make_unique<GfxTexture>();
+    texture->width = width;
+    texture->height = height;
+    texture->levels = levels > 0 ? levels : FullMipCount(width, height);
+    texture->format = format;
+    texture->renderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
+    glGenTextures(1, &texture->id);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    for (int level = 0, w = width, h = height; level < texture->levels; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(info->internalFormat), w, h, 0, info->pixelFormat,
+                     info->pixelType, nullptr);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture->levels - 1);
+    if (format == D3DFMT_R32F) {  // Direct3D reads a one-channel float as (r, 1, 1, 1)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    }
+    if (glGetError() != GL_NO_ERROR)
+        return nullptr;
+    texture->surface.texture = texture->id;
+    texture->surface.width = width;
+    texture->surface.height = height;
+    texture->surface.format = format;
+    if (texture->renderTarget) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fillFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        targetsDirty = true;
+        if (!complete)
+            return nullptr;
+    }
+    textures.push_back(std::move(texture));
+    return textures.back().get();
+}
+
+GfxTexture* GfxDevice::CreateTextureFromFile(const std::string& path, std::string* error)
+{
+    Image image;
+    if (!LoadPng(path, &image, error))
+        return nullptr;
+    GfxTexture* texture = CreateTextureFromImage(image);
+    if (texture == nullptr)
+        *error = "texture could not be created";
+    return texture;
+}
+
+GfxTexture* GfxDevice::CreateTextureFromImage(const Image& image)
+{
+    GfxTexture* texture = CreateTexture(image.width, image.height, 0, 0, D3DFMT_A8R8G8B8);
+    if (texture == nullptr)
+        return nullptr;
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
+}
+
+bool GfxDevice::UpdateTexture(GfxTexture* texture, int x, int y, int width, int height, const uint8_t* pixels)
+{
+    const FormatInfo* info = FindFormat(texture->format);
+    if (texture->format != D3DFMT_L8 && texture->format != D3DFMT_A8R8G8B8)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, info->pixelFormat, info->pixelType, pixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
+GfxSurface* GfxDevice::CreateDepthStencilSurface(int width, int height, D3DFORMAT format)
+{
+    const GLenum internalFormat = DepthFormat(format);
+    if (internalFormat == 0 || width <= 0 || height <= 0)
+        return nullptr;
+    auto surface = std::make_unique<GfxSurface>();
+    glGenRenderbuffers(1, &surface->renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, surface->renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, width, height);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteRenderbuffers(1, &surface->renderbuffer);
+        return nullptr;
+    }
+    surface->width = width;
+    surface->height = height;
+    surface->format = format;
+    depthSurfaces.push_back(std::move(surface));
+    return depthSurfaces.back().get();
+}
+
+GfxVertexBuffer* GfxDevice::CreateVertexBuffer(size_t bytes, uint32_t, uint32_t)
+{
+    if (bytes == 0)
+        return nullptr;
+    auto buffer = std::make_unique<GfxVertexBuffer>();
+    buffer->shadow.assign(bytes, 0);
+    glGenBuffers(1, &buffer->id);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->id);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    if (glGetError() != GL_NO_ERROR)
+        return nullptr;
+    vertexBuffers.push_back(std::move(buffer));
+    return vertexBuffers.back().get();
+}
+
+GfxIndexBuffer* GfxDevice::CreateIndexBuffer(size_t bytes, uint32_t, D3DFORMAT format)
+{
+    if (bytes == 0 || format != D3DFMT_INDEX16)
+        return nullptr;
+    auto buffer = std::make_unique<GfxIndexBuffer>();
+    buffer->shadow.assign(bytes, 0);
+    glGenBuffers(1, &buffer->id);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->id);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    if (glGetError() != GL_NO_ERROR)
+        return nullptr;
+    indexBuffers.push_back(std::move(buffer));
+    return indexBuffers.back().get();
+}
+
+GfxVertexDeclaration* GfxDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements)
+{
+    auto declaration = std::make_unique<GfxVertexDeclaration>();
+    for (const D3DVERTEXELEMENT9* element = elements; element->stream != D3DDECL_END.stream; ++element)
+        declaration->elements.push_back(*element);
+    declarations.push_back(std::move(declaration));
+    return declarations.back().get();
+}
+
+GfxEffect* GfxDevice::CreateEffectFromFile(const std::string& path, std::string* error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        *error = path + ": cannot be opened";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::unique_ptr<GfxEffect> effect = GfxEffect::Create(this, text.str(), path, error);
+    if (!effect)
+        return nullptr;
+    effects.push_back(std::move(effect));
+    return effects.back().get();
+}
+
+GfxFont* GfxDevice::CreateFont(int height, const std::string& family, std::string* error)
+{
+    std::unique_ptr<GfxFont> font = GfxFont::Create(this, height, family, error);
+    if (!font)
+        return nullptr;
+    fonts.push_back(std::move(font));
+    return fonts.back().get();
+}
