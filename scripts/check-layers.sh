@@ -24,15 +24,10 @@ tolerated=(
     "app/window_proc.cpp -> main/running.h"
     "app/window_proc.cpp -> menu/menu.h"
     "app/window_proc.cpp -> render/renderer.h"
-    "game/camera.cpp -> menu/menu.h"
     "game/camera.cpp -> render/renderer.h"
-    "game/game_hooks.cpp -> menu/menu.h"
     "game/game_hooks.cpp -> render/renderer.h"
     "game/hero.cpp -> render/renderer.h"
-    "game/level_flow.cpp -> menu/menu.h"
     "game/level_flow.cpp -> render/renderer.h"
-    "game/mouse_hover.cpp -> menu/menu.h"
-    "render/renderer_frame.cpp -> menu/menu.h"
     "render/renderer_message_pump.cpp -> main/running.h"
     "world/cell_links.cpp -> game/particle_system.h"
     "world/contact_filter.cpp -> game/game_state.h"
@@ -54,10 +49,11 @@ tolerated=(
     "world/welding.cpp -> game/game_state.h"
 )
 
+declare -A seen=()
 is_tolerated() {
     local pair
     for pair in "${tolerated[@]}"; do
-        [[ "$pair" == "$1" ]] && return 0
+        [[ "$pair" == "$1" ]] && seen[$pair]=1 && return 0
     done
     return 1
 }
@@ -74,4 +70,11 @@ while IFS=: read -r file header; do
 done < <(git ls-files -co --exclude-standard -- '*.h' '*.cpp' |
          xargs -r grep -H -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' |
          sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"/:\1/')
+# A moved include leaves the list too, so it cannot come back unnoticed.
+for pair in "${tolerated[@]}"; do
+    if [[ -z "${seen[$pair]:-}" ]]; then
+        echo "check-layers: \"$pair\" is gone; take it off the tolerated list" >&2
+        failed=1
+    fi
+done
 exit $failed
