@@ -24,3 +24,6 @@ Physics gPhysics;
 Renderer gRenderer;
 SoundManager gSoundManager;
 Timer gTimer;
+
+// The upward interfaces, each pointed at the subsystem above that answers it.
+MenuLink* gMenuLink = &gMenu;
