@@ -7,6 +7,7 @@
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
+#include "main/game_world_link.h"
 #include "main/running.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
@@ -24,3 +25,9 @@ Physics gPhysics;
 Renderer gRenderer;
 SoundManager gSoundManager;
 Timer gTimer;
+
+// The upward interfaces, each pointed at the subsystem above that answers it.
+GameWorldLink gGameWorldLink;
+WorldLink* gWorldLink = &gGameWorldLink;
+LineSink* gLineSink = &gRenderer;
+MenuLink* gMenuLink = &gMenu;

@@ -12,6 +12,7 @@
 #include "platform/win32.h"
 #include "render/display_preset.h"
 #include "render/mrt_texture.h"
+#include "world/line_sink.h"
 
 class Block;
 class GfxEffect;
@@ -21,7 +22,7 @@ class QuadBatch;
 // The one drawing object: the game's window, the graphics device and every drawing
 // resource, with the view state the rest of the game reads and writes (camera, aspect,
 // mouse position in screen units, menu alpha, lighting switch).
-class Renderer {
+class Renderer : public LineSink {
 public:
     // One queued line: a start z of 0 marks a world line that fades with the menu.
     struct SketchLine {
@@ -64,13 +65,13 @@ public:
 
     // Queues a world line (0xAABBGGRR colour, texture row of the line texture) without
     // looking at line ready: the block outlines and seams.
-    void AddSketchLine(float x1, float y1, float x2, float y2, int textureRow, uint32_t colour);
+    void AddSketchLine(float x1, float y1, float x2, float y2, int textureRow, uint32_t colour) override;
     // Queues a black line in screen units, placed relative to the camera.
     void AddScreenLine(float x1, float y1, float x2, float y2);
     // Queues a world line of texture row 0 if the line object is ready; else logs.
-    void AddLine(float x1, float y1, float x2, float y2, uint32_t colour);
+    void AddLine(float x1, float y1, float x2, float y2, uint32_t colour) override;
     // A closed outline of count (x, y) points through AddLine.
-    void DrawPolygonOutline(const float* points, int count, uint32_t colour);
+    void DrawPolygonOutline(const float* points, int count, uint32_t colour) override;
 
     // One textured quad at (x, y) in world pixels, white with the alpha; source is
     // (u, v, width, height) in texture units or null for the whole texture.
@@ -87,7 +88,7 @@ public:
 
     // Whether the block's body-transformed reference point lies within 120 pixels of
     // the view.
-    bool IsBlockVisible(const Block* block) const;
+    bool IsBlockVisible(const Block* block) const override;
     // Every block as one textured quad through the sprite effect, with a white quad over
     // the hovered block.
     void DrawBlocks();

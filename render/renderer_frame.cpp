@@ -3,7 +3,7 @@
 #include "app/timer.h"
 #include "game/camera.h"
 #include "game/game_state.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
@@ -80,14 +80,14 @@ void Renderer::DrawEditorText()
 
 bool Renderer::DrawTutorialWindows()
 {
-    if (gMenu.visible || gGameState.victory)
+    if (gMenuLink->IsVisible() || gGameState.victory)
         return true;
     // Windows with a picture are one quad each; the others are panels cut from row 1 of
     // the block texture, batched.
     QuadBatch panels(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
     bool panelsStarted = false;
     const float cornerV[4] = {0, 0, 1, 1};
-    for (const Menu::TutorialWindow& window : gMenu.windows) {
+    for (const TutorialWindow& window : gMenuLink->TutorialWindows()) {
         const float x = static_cast<float>(window.x), y = static_cast<float>(window.y);
         const float w = static_cast<float>(window.w), h = static_cast<float>(window.h);
         if (static_cast<unsigned>(window.icon) < tutorialWindowTextures.size()) {
