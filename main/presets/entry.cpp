@@ -5,11 +5,15 @@
 #include <string>
 
 #include "main/win_main.h"
+#include "platform/input_script.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 
 int main()
 {
+    // The test hook's script can set the clock, so it comes before anything reads it; its
+    // path counts from the folder the program was started from.
+    StartInputScript();
     // Without its assets the game would run with no art at all: better to say where it looked.
     std::string reason;
     if (!StartInProgramFolder(reason)) {
