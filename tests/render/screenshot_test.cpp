@@ -9,8 +9,9 @@
 
 namespace {
 
-// A frame of the default map in the 1024 x 768 preset, written to build/screenshot.png:
-// the picture in the README (docs/screenshot.png) is this file.
+// A frame of the default map in the 1024 x 768 preset, a second after a start like the
+// program's (its blocks loose), written to build/screenshot.png: the picture in the
+// README (docs/screenshot.png) is this file.
 class ScreenshotTest : public testworld::WorldTest {
 protected:
     static void SetUpTestSuite()
@@ -24,7 +25,6 @@ TEST_F(ScreenshotTest, DefaultMapAfterASecondOfPlay)
     gRenderer.device->MakeCurrent();
     SeedRand(1);
     gGameState.BuildDefaultMap();
-    gGameState.anchorAll = true;  // as the start-up leaves the level
     StepFrames(60);
     // The mouse over a block of the upper row hovers it, as the game's mouse move does.
     gRenderer.mouseX = 500;
