@@ -3,6 +3,7 @@
 #include "app/key_table.h"
 #include "app/log.h"
 #include "app/timer.h"
+#include "app/view.h"
 #include "audio/sound_manager.h"
 #include "game/camera.h"
 #include "game/game_state.h"
@@ -25,6 +26,7 @@ Physics gPhysics;
 Renderer gRenderer;
 SoundManager gSoundManager;
 Timer gTimer;
+View gView;
 
 // The upward interfaces, each pointed at the subsystem above that answers it.
 GameWorldLink gGameWorldLink;

@@ -20,8 +20,7 @@ class GfxFont;
 class QuadBatch;
 
 // The one drawing object: the game's window, the graphics device and every drawing
-// resource, with the view state the rest of the game reads and writes (camera, aspect,
-// mouse position in screen units, menu alpha, lighting switch).
+// resource. It draws what the view (app/view.h) shows.
 class Renderer : public LineSink {
 public:
     // One queued line: a start z of 0 marks a world line that fades with the menu.
@@ -41,8 +40,6 @@ public:
     bool Init(HINSTANCE instance, int showCommand) { return Init(instance, showCommand, kDisplayPreset); }
     bool Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
 
-    // Stores the client size (WM_SIZE).
-    void SetClientSize(int width, int height);
     // G-buffer view mode 0 -> 1 -> 2 -> 0 (Tab).
     void CycleBufferView();
     // The menu's fade alpha, written by the menu update.
@@ -79,13 +76,6 @@ public:
     void Setup2DProjection();
     void SetViewLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up);
 
-    // Camera position (top-left corner of the view, world pixels), clamped to its bounds;
-    // true when a clamp applied. Both refresh the hovered block.
-    bool SetCamera(float& x, float& y);
-    bool CentreCamera();
-    float ScreenToWorldX(float x) const { return cameraX + x; }
-    float ScreenToWorldY(float y) const { return cameraY + y; }
-
     // Whether the block's body-transformed reference point lies within 120 pixels of
     // the view.
     bool IsBlockVisible(const Block* block) const override;
@@ -95,9 +85,6 @@ public:
 
     // Whether the button's icon names a loaded Button texture.
     bool HasButtonTexture(unsigned icon) const { return icon < buttonTextures.size(); }
-
-    // Width of the screen-unit space and of the world view: int(aspect x 768).
-    int ViewWidth() const { return static_cast<int>(aspect * 768.0f); }
 
     // Start-up steps, in Init's order.
     bool CreateFonts();
@@ -173,16 +160,8 @@ public:
 
     std::list<SketchLine> sketchLines;
     bool lineReady;
-    int backBufferWidth, backBufferHeight;
-    int clientWidth, clientHeight;
-    float aspect;
-    float cameraX, cameraMinX, cameraMaxX;
-    float cameraY, cameraMinY, cameraMaxY;
-    float backgroundAlpha;
     bool postUsable;
     bool mrtUsable;
-    bool lightingOn;
-    int mouseX, mouseY;
     float menuAlpha;
 
     // Why Init failed, for the message the program ends with.

@@ -19,18 +19,11 @@ declare -A layer=(
 # Upward includes that were there before the layers were drawn, each still to be moved
 # behind an interface: "file -> header". A new one fails; this list only shrinks.
 tolerated=(
-    "app/mouse_position.cpp -> render/renderer.h"
     "app/window_proc.cpp -> game/game_state.h"
     "app/window_proc.cpp -> main/running.h"
     "app/window_proc.cpp -> menu/menu.h"
     "app/window_proc.cpp -> render/renderer.h"
-    "game/camera.cpp -> render/renderer.h"
-    "game/game_hooks.cpp -> render/renderer.h"
-    "game/hero.cpp -> render/renderer.h"
-    "game/level_flow.cpp -> render/renderer.h"
     "render/renderer_message_pump.cpp -> main/running.h"
-    "world/physics.cpp -> render/renderer.h"
-    "world/physics_step.cpp -> render/renderer.h"
 )
 
 declare -A seen=()

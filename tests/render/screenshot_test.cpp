@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/view.h"
 #include "platform/random.h"
 #include "renderer_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -27,8 +28,8 @@ TEST_F(ScreenshotTest, DefaultMapAfterASecondOfPlay)
     gGameState.BuildDefaultMap();
     StepFrames(60);
     // The mouse over a block of the upper row hovers it, as the game's mouse move does.
-    gRenderer.mouseX = 500;
-    gRenderer.mouseY = 710;
+    gView.mouseX = 500;
+    gView.mouseY = 710;
     gGameState.OnMouseMove(500, 710);
 
     const Image frame = RenderFrames(gRenderer, 2);
