@@ -12,6 +12,8 @@
 #include "platform/win32.h"
 #include "render/display_preset.h"
 #include "render/mrt_texture.h"
+#include "scene/scene_canvas.h"
+#include "scene/scene_layers.h"
 
 class Block;
 class GfxEffect;
@@ -21,7 +23,7 @@ class QuadBatch;
 // The one drawing object: the game's window, the graphics device and every drawing
 // resource, with the view state the rest of the game reads and writes (camera, aspect,
 // mouse position in screen units, menu alpha, lighting switch).
-class Renderer {
+class Renderer final : public SceneCanvas {
 public:
     // One queued line: a start z of 0 marks a world line that fades with the menu.
     struct SketchLine {
@@ -30,8 +32,6 @@ public:
         float x1, y1, z1;
         float x2, y2, z2;
     };
-
-    static constexpr int kLayerCount = 5;
 
     // Creates the window, the device, the render states, the effects, the fonts, the
     // draw buffers and all textures, once at start-up, in the program's display preset.
@@ -68,7 +68,7 @@ public:
     // Queues a black line in screen units, placed relative to the camera.
     void AddScreenLine(float x1, float y1, float x2, float y2);
     // Queues a world line of texture row 0 if the line object is ready; else logs.
-    void AddLine(float x1, float y1, float x2, float y2, uint32_t colour);
+    void AddLine(float x1, float y1, float x2, float y2, uint32_t colour) override;
     // A closed outline of count (x, y) points through AddLine.
     void DrawPolygonOutline(const float* points, int count, uint32_t colour);
 
@@ -84,6 +84,13 @@ public:
     bool CentreCamera();
     float ScreenToWorldX(float x) const { return cameraX + x; }
     float ScreenToWorldY(float y) const { return cameraY + y; }
+
+    // Files a scene sprite of a layer (0 to 4) under its picture (0 when the index has
+    // none), unless it stands over 300 px beyond either side of the view.
+    void QueueSprite(int layer, int spriteIndex, const D3DXMATRIX& world) override;
+    // Draws a layer's filed sprites through the sprite effect at the layer's depth, one
+    // batch per picture in index order, and empties the layer.
+    void DrawSpriteLayer(int layer);
 
     // Whether the block's body-transformed reference point lies within 120 pixels of
     // the view.
@@ -106,6 +113,7 @@ public:
     bool LoadMRTTexture(const char* name, MRTTexture* set);
 
     // The frame's passes.
+    // The tile sets with scene layers 4 to 1 over them; layer 0 is only filed here.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
     bool DrawTutorialWindows();
@@ -144,7 +152,7 @@ public:
     GfxTexture* DefaultDepth;
     GfxTexture* BackgroundTex;
     GfxTexture* MenuTop;
-    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kLayerCount];
+    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
     std::vector<MRTTexture> spriteTextures;
     // Parallax tiles, in member order set 4, set 3, set 2, set 1.
     std::vector<MRTTexture> backgroundTiles4;
