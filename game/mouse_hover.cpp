@@ -1,5 +1,6 @@
+#include "app/view.h"
 #include "game/game_state.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
 #include "world/block.h"
 #include "world/physics.h"
 
@@ -21,10 +22,15 @@ void GameState::ClearHover()
     hovered = nullptr;
 }
 
+void GameState::OnViewMoved()
+{
+    OnMouseMove(static_cast<int>(gView.CursorWorldX()), static_cast<int>(gView.CursorWorldY()));
+}
+
 void GameState::OnMouseMove(int x, int y)
 {
     ClearHover();
-    if (gMenu.visible || dragState != 0)
+    if (gMenuLink->IsVisible() || dragState != 0)
         return;
     const float radius = editorMode ? kEditorHoverRadius : kHoverRadius;
     Block* block = gPhysics.FindBlockAt(radius, x, y);

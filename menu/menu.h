@@ -1,18 +1,14 @@
 #pragma once
-#include <string>
 #include <vector>
 
-class Menu {
+#include "game/menu_link.h"
+
+class Menu : public MenuLink {
 public:
-    // One tutorial window, placed in the level in world pixels.
-    struct TutorialWindow {
-        unsigned x, y;
-        unsigned w, h;
-        int icon;        // the tutorial step that put it up; picks its picture
-        float alpha;     // 0 to 0.7
-        float fadeRate;  // alpha per second; 0 once a bound is reached
-        std::string text;
-    };
+    using TutorialWindow = ::TutorialWindow;
+
+    bool IsVisible() const override { return visible; }
+    std::vector<TutorialWindow>& TutorialWindows() override { return windows; }
 
     // A menu is shown (also while it fades out).
     bool visible;

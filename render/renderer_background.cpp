@@ -1,6 +1,7 @@
 // The parallax background: four tile sets behind the world, each paired with a scene
 // layer that moves with it.
 #include "app/log.h"
+#include "app/view.h"
 #include "game/game_state.h"
 #include "platform/gfx/effect.h"
 #include "render/parallax.h"
@@ -33,7 +34,7 @@ void Renderer::DrawParallaxBackground()
         const std::vector<MRTTexture>& tiles = this->*row.tiles;
         // A set without tiles draws none and leaves its layer where the level has it.
         const ParallaxPlacement place =
-            tiles.empty() ? ParallaxPlacement{0, 0.0f} : PlaceTileSet(tiles.size(), cameraX, cameraMaxX);
+            tiles.empty() ? ParallaxPlacement{0, 0.0f} : PlaceTileSet(tiles.size(), gView.cameraX, gView.cameraMaxX);
         // The layer's root carries the whole tree by the set's offset; the walk only
         // files sprites, drawn over the tiles below.
         Node& root = *gGameState.layerRoots[row.layer];
@@ -80,7 +81,7 @@ void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin
     for (int j = 0; j < 4; ++j)
         vertices[j] = {{x + cornerX[j], -256 + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
     quadVertexBuffer->Unlock();
-    DrawQuadVertices(4, mrtUsable && lightingOn);
+    DrawQuadVertices(4, mrtUsable && gView.lightingOn);
     if (!set.lit && spriteEffect != nullptr)
         spriteEffect->SetTechnique("LitSprite");
 }

@@ -1,9 +1,10 @@
 // One whole frame, step by step. Steps whose subsystems are still to come are
 // named where they join.
 #include "app/timer.h"
+#include "app/view.h"
 #include "game/camera.h"
 #include "game/game_state.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
@@ -17,7 +18,7 @@ void Renderer::Render()
 
     // World transforms: one orthographic view that follows the camera, y down.
     D3DXMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, cameraX, cameraX + aspect * 768.0f, cameraY + 768.0f, cameraY, 10, 0);
+    D3DXMatrixOrthoOffCenterLH(&projection, gView.cameraX, gView.cameraX + gView.aspect * 768.0f, gView.cameraY + 768.0f, gView.cameraY, 10, 0);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_PROJECTION, projection);
@@ -53,11 +54,11 @@ void Renderer::Render()
 
     // The full-screen background quad: its bottom edge is the view's; invisible until
     // the victory fade raises its alpha.
-    const int view = ViewWidth();
-    DrawQuad(cameraX, cameraY - static_cast<float>(view - 768), backgroundAlpha, BackgroundTex,
+    const int view = gView.ViewWidth();
+    DrawQuad(gView.cameraX, gView.cameraY - static_cast<float>(view - 768), gView.backgroundAlpha, BackgroundTex,
              static_cast<float>(view), static_cast<float>(view), nullptr);
     // The menu banner fades in with the menu.
-    DrawQuad(cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
+    DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
              nullptr);
 
     DrawSpriteLayer(0);
@@ -79,14 +80,14 @@ void Renderer::DrawEditorText()
 
 bool Renderer::DrawTutorialWindows()
 {
-    if (gMenu.visible || gGameState.victory)
+    if (gMenuLink->IsVisible() || gGameState.victory)
         return true;
     // Windows with a picture are one quad each; the others are panels cut from row 1 of
     // the block texture, batched.
     QuadBatch panels(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
     bool panelsStarted = false;
     const float cornerV[4] = {0, 0, 1, 1};
-    for (const Menu::TutorialWindow& window : gMenu.windows) {
+    for (const TutorialWindow& window : gMenuLink->TutorialWindows()) {
         const float x = static_cast<float>(window.x), y = static_cast<float>(window.y);
         const float w = static_cast<float>(window.w), h = static_cast<float>(window.h);
         if (static_cast<unsigned>(window.icon) < tutorialWindowTextures.size()) {

@@ -1,5 +1,6 @@
 // The five scene layers' sprite instances: filed during the frame's tree walk, drawn one
 // layer at a time, one batch per sprite picture.
+#include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
 #include "render/renderer.h"
@@ -45,7 +46,7 @@ void Renderer::QueueSprite(int layer, int spriteIndex, const D3DXMATRIX& world)
     if (spriteTextures.empty())
         return;
     const float x = world._41;
-    if (cameraX > x + kCullMargin || x - kCullMargin > cameraX + static_cast<float>(ViewWidth()))
+    if (gView.cameraX > x + kCullMargin || x - kCullMargin > gView.cameraX + static_cast<float>(gView.ViewWidth()))
         return;
     if (spriteIndex < 0 || spriteIndex >= static_cast<int>(spriteTextures.size()))
         spriteIndex = 0;

@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kRunSeconds = 30.0;
+// Only a guard against a game that never ends: the script itself counts frames.
+constexpr double kRunSeconds = 120.0;
 
 // The windowed 1024 x 768 program played by a script of input in a folder of its own:
 // bin/ to run in, and assets/ with the build's assets but no block maps, so the level
@@ -77,15 +78,16 @@ protected:
 };
 
 // The default map's upper row has a four-cell block at (420, 696) to (540, 732). The
-// script holds every group in place first (key O), as the level plays, then takes that
-// block by its middle, lifts it and brings it down again or leaves it in the air.
-constexpr const char* kHoldMapInPlace = "0 keydown O\n10 keyup O\n20 move 480 714\n40 ldown 480 714\n";
+// script, timed in frames, holds every group in place first (key O), as the level plays,
+// then takes that block by its middle, lifts it and brings it down again or leaves it in
+// the air.
+constexpr const char* kHoldMapInPlace = "frames\n0 keydown O\n1 keyup O\n2 move 480 714\n3 ldown 480 714\n";
 constexpr int kDefaultMapBlocks = 60;
 
 TEST_F(DragAndWeldTest, ABlockDraggedBackIntoTheWallWeldsToIt)
 {
     const BlockStateFile map = Play(std::string(kHoldMapInPlace) +
-                                    "60 move 480 600\n500 move 480 714\n1000 lup 480 714\n1100 close\n");
+                                    "4 move 480 600\n30 move 480 714\n60 lup 480 714\n66 close\n");
     ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
     EXPECT_LT(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
     const auto& dropped = BlockNear(map, 420.0f, 696.0f);
@@ -96,7 +98,7 @@ TEST_F(DragAndWeldTest, ABlockDraggedBackIntoTheWallWeldsToIt)
 
 TEST_F(DragAndWeldTest, ABlockLeftInTheAirStaysWhereItWasDropped)
 {
-    const BlockStateFile map = Play(std::string(kHoldMapInPlace) + "60 move 480 400\n1000 lup 480 400\n1100 close\n");
+    const BlockStateFile map = Play(std::string(kHoldMapInPlace) + "4 move 480 400\n60 lup 480 400\n66 close\n");
     ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
     EXPECT_EQ(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
     const auto& dropped = BlockNear(map, 420.0f, 382.0f);

@@ -169,7 +169,7 @@ TEST_F(SpriteLayersTest, OnlySpritesNearTheViewAreFiled)
     };
     for (const auto& c : cases) {
         gRenderer.spriteInstances[2].clear();
-        gRenderer.cameraX = c.cameraX;
+        gView.cameraX = c.cameraX;
         gRenderer.QueueSprite(2, 1, At(c.x, -5000));
         EXPECT_EQ(Filed(2, 1).size(), c.filed ? 1u : 0u) << c.cameraX << " " << c.x;
     }
