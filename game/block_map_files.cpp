@@ -1,5 +1,4 @@
 // Saving the block map to a block-state file and loading it back.
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -7,6 +6,7 @@
 #include "app/log.h"
 #include "game/block_state_file.h"
 #include "game/game_state.h"
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 #include "world/block.h"
 #include "world/connect_point.h"
@@ -115,14 +115,9 @@ bool GameState::SaveBlocks(const char* name)
 {
     const std::string path = BlockStatePath(name);
     const std::string text = FormatBlockStateFile(CaptureMap(structures));
-    // The old file stays until the new one is complete beside it.
-    const std::string target = HostPath(path);
-    const std::string partial = target + ".part";
-    std::ofstream out(partial, std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out || std::rename(partial.c_str(), target.c_str()) != 0) {
-        std::remove(partial.c_str());
+    // A crash or a power cut while saving must leave the old map or the new one, whole.
+    std::string reason;
+    if (!ReplaceFile(HostPath(path), text, reason)) {
         gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s", path.c_str());
         return false;
     }

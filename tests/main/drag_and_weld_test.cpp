@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/block_state_file.h"
@@ -24,40 +22,22 @@ constexpr double kRunSeconds = 120.0;
 // starts on the default map and the exit save lands here.
 class DragAndWeldTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
-        char pattern[] = "/tmp/drag_weld_XXXXXX";
-        root = mkdtemp(pattern);
-        fs::create_directories(root / "bin");
-        fs::create_directories(root / "assets" / "blockstates");
-        for (const auto& entry : fs::directory_iterator(BuildDir() / "assets")) {
-            if (entry.path().filename() != "blockstates")
-                fs::create_directory_symlink(entry.path(), root / "assets" / entry.path().filename());
-        }
-    }
-    void TearDown() override
-    {
-        unsetenv("SKYMENDER_INPUT_SCRIPT");
-        fs::remove_all(root);
-    }
+    void SetUp() override { ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set"; }
+    void TearDown() override { unsetenv("SKYMENDER_INPUT_SCRIPT"); }
 
     // Runs the game to its own exit with the script; the saved block map.
     BlockStateFile Play(const std::string& script)
     {
-        const fs::path scriptPath = root / "script.txt";
+        const fs::path scriptPath = folder.root / "script.txt";
         std::ofstream(scriptPath) << script;
         setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
-        GameProcess game("SkyMender-1024x768-windowed", root / "bin");
+        GameProcess game("SkyMender-1024x768-windowed", folder.bin);
         EXPECT_TRUE(WaitUntil([&] { return !game.Running(); }, kRunSeconds)) << "the script's close did not end it";
         EXPECT_EQ(game.Terminate(), 0);
 
-        std::ifstream saved(root / "assets" / "blockstates" / "gamestate.db");
-        std::stringstream text;
-        text << saved.rdbuf();
         BlockStateFile map;
         std::string error;
-        EXPECT_TRUE(ParseBlockStateFile(text.str(), map, error)) << error;
+        EXPECT_TRUE(ParseBlockStateFile(ReadFile(folder.blockStates / "gamestate.db"), map, error)) << error;
         return map;
     }
 
@@ -74,7 +54,7 @@ protected:
                                               [structure](const auto& block) { return block.structure == structure; }));
     }
 
-    fs::path root;
+    GameFolder folder{"drag_weld"};
 };
 
 // The default map's upper row has a four-cell block at (420, 696) to (540, 732). The
