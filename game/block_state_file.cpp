@@ -276,6 +276,16 @@ private:
 
 }  // namespace
 
+float AsSaved(float value)
+{
+    Writer w;
+    w << value;
+    const std::string text = w.Text();
+    float read = 0.0f;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    return read;
+}
+
 std::string FormatBlockStateFile(const BlockStateFile& file)
 {
     Writer w;

@@ -33,19 +33,23 @@ public:
 
     static constexpr int kLayerCount = 5;
 
-    // Creates the window, the device, the render states, the effects, the fonts, the
-    // draw buffers and all textures, once at start-up, in the program's display preset.
-    // False when the game cannot draw: no window, no device, no fonts or no draw
-    // buffers; failureReason then says why.
-    bool Init(HINSTANCE instance, int showCommand) { return Init(instance, showCommand, kDisplayPreset); }
-    bool Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
+    // Creates the window, with the window procedure main hands in, the device, the
+    // render states, the effects, the fonts, the draw buffers and all textures, once at
+    // start-up, in the program's display preset. False when the game cannot draw: no
+    // window, no device, no fonts or no draw buffers; failureReason then says why.
+    bool Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure)
+    {
+        return Init(instance, showCommand, windowProcedure, kDisplayPreset);
+    }
+    bool Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset);
 
     // G-buffer view mode 0 -> 1 -> 2 -> 0 (Tab).
     void CycleBufferView();
     // The menu's fade alpha, written by the menu update.
     void SetMenuAlpha(float alpha);
-    // Dispatches at most one waiting window message; WM_QUIT ends the main loop.
-    void PumpMessage();
+    // Dispatches at most one waiting window message; false when it was WM_QUIT, which
+    // ends the main loop.
+    bool PumpMessage();
 
     // Draws one whole frame and presents it; once per main-loop pass.
     void Render();
@@ -168,7 +172,8 @@ public:
     std::string failureReason;
 
 private:
-    bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
+    bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
+                               const DisplayPreset& preset);
     void LoadEffects();
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);

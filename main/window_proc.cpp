@@ -1,9 +1,9 @@
-#include "app/window_proc.h"
+#include "main/window_proc.h"
 
 #include "app/key_table.h"
+#include "app/running.h"
 #include "app/view.h"
 #include "game/game_state.h"
-#include "main/running.h"
 #include "menu/menu.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
