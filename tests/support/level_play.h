@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/view.h"
-#include "app/window_proc.h"
+#include "main/window_proc.h"
 #include "game/camera.h"
 #include "tests/support/block_files_fixture.h"
 #include "tests/support/level_solution.h"
