@@ -2,13 +2,14 @@
 // in this order before the entry point runs and destroyed in the reverse order.
 #include "app/key_table.h"
 #include "app/log.h"
+#include "app/running.h"
 #include "app/timer.h"
+#include "app/view.h"
 #include "audio/sound_manager.h"
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "main/game_world_link.h"
-#include "main/running.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -25,6 +26,7 @@ Physics gPhysics;
 Renderer gRenderer;
 SoundManager gSoundManager;
 Timer gTimer;
+View gView;
 
 // The upward interfaces, each pointed at the subsystem above that answers it.
 GameWorldLink gGameWorldLink;

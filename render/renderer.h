@@ -12,7 +12,8 @@
 #include "platform/win32.h"
 #include "render/display_preset.h"
 #include "render/mrt_texture.h"
-#include "world/line_sink.h"
+#include "scene/scene_canvas.h"
+#include "scene/scene_layers.h"
 
 class Block;
 class GfxEffect;
@@ -20,9 +21,8 @@ class GfxFont;
 class QuadBatch;
 
 // The one drawing object: the game's window, the graphics device and every drawing
-// resource, with the view state the rest of the game reads and writes (camera, aspect,
-// mouse position in screen units, menu alpha, lighting switch).
-class Renderer : public LineSink {
+// resource. It draws what the view (app/view.h) shows.
+class Renderer final : public SceneCanvas {
 public:
     // One queued line: a start z of 0 marks a world line that fades with the menu.
     struct SketchLine {
@@ -32,23 +32,23 @@ public:
         float x2, y2, z2;
     };
 
-    static constexpr int kLayerCount = 5;
+    // Creates the window, with the window procedure main hands in, the device, the
+    // render states, the effects, the fonts, the draw buffers and all textures, once at
+    // start-up, in the program's display preset. False when the game cannot draw: no
+    // window, no device, no fonts or no draw buffers; failureReason then says why.
+    bool Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure)
+    {
+        return Init(instance, showCommand, windowProcedure, kDisplayPreset);
+    }
+    bool Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset);
 
-    // Creates the window, the device, the render states, the effects, the fonts, the
-    // draw buffers and all textures, once at start-up, in the program's display preset.
-    // False when the game cannot draw: no window, no device, no fonts or no draw
-    // buffers; failureReason then says why.
-    bool Init(HINSTANCE instance, int showCommand) { return Init(instance, showCommand, kDisplayPreset); }
-    bool Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
-
-    // Stores the client size (WM_SIZE).
-    void SetClientSize(int width, int height);
     // G-buffer view mode 0 -> 1 -> 2 -> 0 (Tab).
     void CycleBufferView();
     // The menu's fade alpha, written by the menu update.
     void SetMenuAlpha(float alpha);
-    // Dispatches at most one waiting window message; WM_QUIT ends the main loop.
-    void PumpMessage();
+    // Dispatches at most one waiting window message; false when it was WM_QUIT, which
+    // ends the main loop.
+    bool PumpMessage();
 
     // Draws one whole frame and presents it; once per main-loop pass.
     void Render();
@@ -79,12 +79,12 @@ public:
     void Setup2DProjection();
     void SetViewLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up);
 
-    // Camera position (top-left corner of the view, world pixels), clamped to its bounds;
-    // true when a clamp applied. Both refresh the hovered block.
-    bool SetCamera(float& x, float& y);
-    bool CentreCamera();
-    float ScreenToWorldX(float x) const { return cameraX + x; }
-    float ScreenToWorldY(float y) const { return cameraY + y; }
+    // Files a scene sprite of a layer (0 to 4) under its picture (0 when the index has
+    // none), unless it stands over 300 px beyond either side of the view.
+    void QueueSprite(int layer, int spriteIndex, const D3DXMATRIX& world) override;
+    // Draws a layer's filed sprites through the sprite effect at the layer's depth, one
+    // batch per picture in index order, and empties the layer.
+    void DrawSpriteLayer(int layer);
 
     // Whether the block's body-transformed reference point lies within 120 pixels of
     // the view.
@@ -96,9 +96,6 @@ public:
     // Whether the button's icon names a loaded Button texture.
     bool HasButtonTexture(unsigned icon) const { return icon < buttonTextures.size(); }
 
-    // Width of the screen-unit space and of the world view: int(aspect x 768).
-    int ViewWidth() const { return static_cast<int>(aspect * 768.0f); }
-
     // Start-up steps, in Init's order.
     bool CreateFonts();
     bool CreateLine();
@@ -107,6 +104,7 @@ public:
     bool LoadMRTTexture(const char* name, MRTTexture* set);
 
     // The frame's passes.
+    // The tile sets with scene layers 4 to 1 over them; layer 0 is only filed here.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
     bool DrawTutorialWindows();
@@ -152,7 +150,7 @@ public:
     GfxTexture* DefaultDepth;
     GfxTexture* BackgroundTex;
     GfxTexture* MenuTop;
-    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kLayerCount];
+    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
     std::vector<MRTTexture> spriteTextures;
     // Parallax tiles, in member order set 4, set 3, set 2, set 1.
     std::vector<MRTTexture> backgroundTiles4;
@@ -180,23 +178,16 @@ public:
 
     std::list<SketchLine> sketchLines;
     bool lineReady;
-    int backBufferWidth, backBufferHeight;
-    int clientWidth, clientHeight;
-    float aspect;
-    float cameraX, cameraMinX, cameraMaxX;
-    float cameraY, cameraMinY, cameraMaxY;
-    float backgroundAlpha;
     bool postUsable;
     bool mrtUsable;
-    bool lightingOn;
-    int mouseX, mouseY;
     float menuAlpha;
 
     // Why Init failed, for the message the program ends with.
     std::string failureReason;
 
 private:
-    bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
+    bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
+                               const DisplayPreset& preset);
     void LoadEffects();
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);

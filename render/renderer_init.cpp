@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/log.h"
-#include "app/window_proc.h"
+#include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -25,14 +25,14 @@ const GfxDeviceKind kDeviceAttempts[] = {GFX_DEVICE_HARDWARE, GFX_DEVICE_ANY, GF
 int gGBufferWidth = 0;
 int gGBufferHeight = 0;
 
-bool Renderer::Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset)
+bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset)
 {
-    clientWidth = backBufferWidth = gGBufferWidth = preset.width;
-    clientHeight = backBufferHeight = gGBufferHeight = preset.height;
-    aspect = preset.aspect;
+    gView.clientWidth = gView.backBufferWidth = gGBufferWidth = preset.width;
+    gView.clientHeight = gView.backBufferHeight = gGBufferHeight = preset.height;
+    gView.aspect = preset.aspect;
     postUsable = true;
 
-    if (!CreateWindowAndDevice(instance, showCommand, preset))
+    if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset))
         return false;
 
     for (int sampler = 0; sampler < 5; ++sampler) {
@@ -95,22 +95,23 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, const DisplayPreset& pr
 
     LoadAssetTextures();
 
-    cameraMaxX = static_cast<float>(8192 - ViewWidth());
-    cameraMaxY = 0;
-    cameraMinX = 0;
-    cameraMinY = 0;
+    gView.cameraMaxX = static_cast<float>(8192 - gView.ViewWidth());
+    gView.cameraMaxY = 0;
+    gView.cameraMinX = 0;
+    gView.cameraMinY = 0;
 
     LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &tutorialWindowTextures);
     gLog.Print(Log::kFile, "Finished Renderer Init");
     return true;
 }
 
-bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, const DisplayPreset& preset)
+bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
+                                     const DisplayPreset& preset)
 {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = 48;
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kWindowName;
     RegisterClassExA(&windowClass);

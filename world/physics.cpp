@@ -5,7 +5,7 @@
 #include <box2d/b2_world.h>
 
 #include "app/timer.h"
-#include "render/renderer.h"
+#include "app/view.h"
 #include "world/contact_filter.h"
 #include "world/contact_listener.h"
 #include "world/debug_physics_renderer.h"
@@ -61,7 +61,7 @@ bool Physics::Init()
 
     heroBodyDef.type = b2_dynamicBody;
     heroBodyDef.position = CheckpointPosition();
-    gRenderer.CentreCamera();
+    gView.CentreCamera();
     heroBody = world->CreateBody(&heroBodyDef);
 
     // The world holds no other fixture yet, so no pair is filtered before the data is set.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/timer.h"
+#include "app/view.h"
 #include "platform/random.h"
-#include "render/renderer.h"
 #include "world/body_mass.h"
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
@@ -47,8 +47,7 @@ constexpr double kUprightRate = 4.1;
 
 b2Vec2 CursorInMetres()
 {
-    return b2Vec2((static_cast<float>(gRenderer.mouseX) + gRenderer.cameraX) * 0.01f,
-                  (static_cast<float>(gRenderer.mouseY) + gRenderer.cameraY) * 0.01f);
+    return b2Vec2(gView.CursorWorldX() * 0.01f, gView.CursorWorldY() * 0.01f);
 }
 
 bool IsOutsideWorld(const b2Vec2& p)
