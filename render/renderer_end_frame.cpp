@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/log.h"
+#include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
@@ -29,7 +30,7 @@ uint32_t FillChannel(float value)
 
 void Renderer::EndFrame()
 {
-    if (lightingOn && mrtUsable)
+    if (gView.lightingOn && mrtUsable)
         DrawLighting();
 
     device->SetRenderTarget(0, backBufferSurface);
@@ -38,7 +39,7 @@ void Renderer::EndFrame()
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->Present();
     device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
-    if (mrtUsable && lightingOn)
+    if (mrtUsable && gView.lightingOn)
         BindGBuffer();
 }
 
@@ -78,7 +79,7 @@ void Renderer::DrawLighting()
     postEffect->SetValue("g_LightColor", lightColour, sizeof lightColour);
     // The light at the cursor, in world pixels.
     std::vector<D3DXVECTOR3> lights = {
-        {static_cast<float>(mouseX) + cameraX, static_cast<float>(mouseY) + cameraY, kMouseLightHeight}};
+        {gView.CursorWorldX(), gView.CursorWorldY(), kMouseLightHeight}};
 
     unsigned passes = 0;
     postEffect->Begin(&passes, 0);
@@ -101,7 +102,7 @@ void Renderer::DrawLighting()
                 lights.pop_back();
             }
             // Pixels from the view's top-left corner.
-            const D3DXVECTOR3 position = {light.x - cameraX, light.y - cameraY, light.z};
+            const D3DXVECTOR3 position = {light.x - gView.cameraX, light.y - gView.cameraY, light.z};
             postEffect->SetValue("g_LightPos", &position, sizeof position);
             SetTargets(specular, diffuse);
             break;
@@ -159,7 +160,7 @@ void Renderer::DrawLighting()
 void Renderer::DrawBufferView()
 {
     // Quarters of the screen: half the view's width by half its height.
-    const float h = static_cast<float>(ViewWidth()) * 0.5f;
+    const float h = static_cast<float>(gView.ViewWidth()) * 0.5f;
     const struct {
         int mode;
         float x, y;
@@ -170,7 +171,7 @@ void Renderer::DrawBufferView()
     };
     for (const auto& quarter : quarters)
         if (quarter.mode == bufferViewMode)
-            DrawQuad(cameraX + quarter.x, cameraY + quarter.y, 1.0f, quarter.texture, h, 384, nullptr);
+            DrawQuad(gView.cameraX + quarter.x, gView.cameraY + quarter.y, 1.0f, quarter.texture, h, 384, nullptr);
 }
 
 void Renderer::BindGBuffer()

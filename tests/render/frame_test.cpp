@@ -272,10 +272,10 @@ TEST_F(FrameTest, ATileSetWithoutTilesIsLeftOut)
     std::vector<MRTTexture> sky;
     sky.swap(gRenderer.backgroundTiles1);
     for (const auto& c : cases) {
-        gRenderer.lightingOn = c.lighting;
+        gView.lightingOn = c.lighting;
         EXPECT_EQ(PixelAt(Frame(), 500, 20), c.background) << "lighting " << c.lighting;
     }
-    gRenderer.lightingOn = true;
+    gView.lightingOn = true;
     sky.swap(gRenderer.backgroundTiles1);
 }
 

@@ -22,16 +22,16 @@ protected:
         gRenderer.device->MakeCurrent();
         ASSERT_TRUE(gRenderer.mrtUsable);
         gRenderer.menuAlpha = 0.0f;
-        gRenderer.lightingOn = true;
+        gView.lightingOn = true;
         gRenderer.bufferViewMode = 0;
         std::fill(std::begin(gRenderer.surfaceClear), std::end(gRenderer.surfaceClear), 0.0f);
         gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
-        gRenderer.cameraX = 0;
+        gView.cameraX = 0;
     }
 
     void TearDown() override
     {
-        gRenderer.lightingOn = true;
+        gView.lightingOn = true;
         gRenderer.bufferViewMode = 0;
         WorldTest::TearDown();
     }
@@ -61,14 +61,14 @@ TEST_F(LightingTest, TheLightFollowsTheCursorWhereverTheCameraIs)
 {
     for (float camera : {0.0f, 1000.0f}) {
         SCOPED_TRACE(camera);
-        gRenderer.cameraX = camera;
+        gView.cameraX = camera;
         // Two white blocks in one row, 600 pixels apart on the screen.
         AddRectBlock(camera + 100, 300, 4, 1, BlockColour::kWhite, 2);
         AddRectBlock(camera + 700, 300, 4, 1, BlockColour::kWhite, 2);
-        gRenderer.mouseX = 160;
-        gRenderer.mouseY = 318;
+        gView.mouseX = 160;
+        gView.mouseY = 318;
         const Image left = Frame();
-        gRenderer.mouseX = 760;
+        gView.mouseX = 760;
         const Image right = Frame();
         EXPECT_GT(Brightness(left, 160, 318), Brightness(right, 160, 318) * 11 / 10);
         EXPECT_GT(Brightness(right, 760, 318), Brightness(left, 760, 318) * 11 / 10);
@@ -112,7 +112,7 @@ TEST_F(LightingTest, TheBufferViewsShowTheGBufferInQuartersOfTheScreen)
 
 TEST_F(LightingTest, WithTheLightingOffTheBufferViewIsNotDrawn)
 {
-    gRenderer.lightingOn = false;
+    gView.lightingOn = false;
     const Image plain = Frame();
     gRenderer.bufferViewMode = 1;
     const Image viewed = Frame();
@@ -126,7 +126,7 @@ TEST_F(LightingTest, TheFrameAfterTheLightingGoesOffShowsTheClearColourAlone)
 {
     AddRectBlock(400, 300, 4, 1, BlockColour::kRed, 2);
     Frame();
-    gRenderer.lightingOn = false;
+    gView.lightingOn = false;
     const Image switched = RenderFrames(gRenderer, 1);
     for (int y = 0; y < switched.height; y += 16)
         for (int x = 0; x < switched.width; x += 16)
