@@ -25,9 +25,9 @@ int CountKind(const Structure* structure, int kind)
 class MouseHandlingTest : public GameplayTest {
 protected:
     // A welded row A-B-C whose right end is stone, and a block L on its own.
-    void SetUp() override
+    void ResetState() override
     {
-        GameplayTest::SetUp();
+        GameplayTest::ResetState();
         row = WeldedRow(300.0f, 400.0f, 3);
         row[2]->SetKind(BlockKind::kStone, true);
         alone = NewBlock(600.0f, 400.0f);
@@ -78,8 +78,7 @@ TEST_F(MouseHandlingTest, PressGrabsByModeButtonAndHover)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        TearDown();
-        SetUp();
+        ResetState();
         SetMode(c.mode);
         const Block* targets[] = {nullptr, row[1], row[2], alone};
         const Block* target = targets[c.target];
@@ -117,8 +116,7 @@ TEST_F(MouseHandlingTest, EitherReleaseEndsEitherDragWeldingWhereItLies)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        TearDown();
-        SetUp();
+        ResetState();
         Block* block = c.nextToRow ? row[1] : alone;
         HoverOver(block);
         Press(c.press, 0, 0);
@@ -215,8 +213,7 @@ TEST_F(MouseHandlingTest, WheelStepsTheKindAndTakesTheBlockOutOfItsGroup)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        TearDown();
-        SetUp();
+        ResetState();
         SetMode(c.mode);
         Block* block = row[0];
         block->SetKind(c.start, true);
