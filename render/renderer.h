@@ -110,6 +110,8 @@ public:
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
+    // Every particle of the particle system, faded by its age.
+    void DrawParticles();
     void DrawEditorText();
     void EndFrame();
     // EndFrame's steps: the lighting and post passes, the G-buffer view over them, and
