@@ -15,16 +15,16 @@ void Renderer::DrawParticles()
         if (!batch.Begin())
             return;
         device->SetTexture(0, particleTextures[kind]);
-        for (const ParticleSystem::Particle* particle : gParticleSystem.particles) {
-            if (particle->kind != static_cast<int>(kind))
+        for (const ParticleSystem::Particle& particle : gParticleSystem.particles) {
+            if (particle.kind != static_cast<int>(kind))
                 continue;
             QuadVertex* vertices = batch.Quad();
             for (int j = 0; j < 4; ++j) {
                 // The age is read again for every corner, as it is written.
-                const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(particle->GetAlpha() * 255.0f)) << 24 |
+                const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(particle.GetAlpha() * 255.0f)) << 24 |
                                         0xFFFFFF;
-                const float x = particle->x + cornerX[j] * particle->size;
-                const float y = particle->y + cornerY[j] * particle->size;
+                const float x = particle.x + cornerX[j] * particle.size;
+                const float y = particle.y + cornerY[j] * particle.size;
                 vertices[j] = {{x, y, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerU[j], cornerV[j], colour};
             }
             if (!batch.EndQuad())
