@@ -69,6 +69,7 @@ void GameState::StartSandbox()
         StartLevel();
         gPhysics.ResetHero();
     }
+    gMenu.ShowMessage();
     gSoundManager.Restart(sandboxLoop, true);
 }
 

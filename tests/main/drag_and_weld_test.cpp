@@ -77,15 +77,17 @@ protected:
 };
 
 // The default map's upper row has a four-cell block at (420, 696) to (540, 732). The
-// script holds every group in place first (key O), as the level plays, then takes that
-// block by its middle, lifts it and brings it down again or leaves it in the air.
-constexpr const char* kHoldMapInPlace = "0 keydown O\n10 keyup O\n20 move 480 714\n40 ldown 480 714\n";
+// script leaves the main menu with Esc, waits for its fade-out, holds every group in place
+// (key O), as the level plays, then takes that block by its middle, lifts it and brings it
+// down again or leaves it in the air.
+constexpr const char* kHoldMapInPlace =
+    "0 keydown Escape\n10 keyup Escape\n500 keydown O\n510 keyup O\n520 move 480 714\n540 ldown 480 714\n";
 constexpr int kDefaultMapBlocks = 60;
 
 TEST_F(DragAndWeldTest, ABlockDraggedBackIntoTheWallWeldsToIt)
 {
     const BlockStateFile map = Play(std::string(kHoldMapInPlace) +
-                                    "60 move 480 600\n500 move 480 714\n1000 lup 480 714\n1100 close\n");
+                                    "560 move 480 600\n1000 move 480 714\n1500 lup 480 714\n1600 close\n");
     ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
     EXPECT_LT(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
     const auto& dropped = BlockNear(map, 420.0f, 696.0f);
@@ -96,7 +98,7 @@ TEST_F(DragAndWeldTest, ABlockDraggedBackIntoTheWallWeldsToIt)
 
 TEST_F(DragAndWeldTest, ABlockLeftInTheAirStaysWhereItWasDropped)
 {
-    const BlockStateFile map = Play(std::string(kHoldMapInPlace) + "60 move 480 400\n1000 lup 480 400\n1100 close\n");
+    const BlockStateFile map = Play(std::string(kHoldMapInPlace) + "560 move 480 400\n1500 lup 480 400\n1600 close\n");
     ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
     EXPECT_EQ(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
     const auto& dropped = BlockNear(map, 420.0f, 382.0f);
