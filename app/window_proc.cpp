@@ -2,8 +2,8 @@
 
 #include "app/key_table.h"
 #include "app/mouse_position.h"
+#include "app/running.h"
 #include "game/game_state.h"
-#include "main/running.h"
 #include "menu/menu.h"
 #include "platform/messages.h"
 #include "render/renderer.h"

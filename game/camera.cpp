@@ -8,7 +8,7 @@
 #include "app/timer.h"
 #include "game/edge_input.h"
 #include "game/game_state.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -107,7 +107,7 @@ void Camera::Update()
 
 void Camera::UpdateFreeScroll(float dt)
 {
-    if (gMenu.visible) {
+    if (gMenuLink->IsVisible()) {
         velocityX = 0.0f;
         return;
     }

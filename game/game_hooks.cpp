@@ -4,7 +4,7 @@
 #include "audio/sound_manager.h"
 #include "game/camera.h"
 #include "game/game_state.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
 #include "platform/random.h"
 #include "render/renderer.h"
 #include "world/block.h"
@@ -69,13 +69,13 @@ void GameState::StartSandbox()
         StartLevel();
         gPhysics.ResetHero();
     }
-    gMenu.ShowMessage();
+    gMenuLink->ShowMessage();
     gSoundManager.Restart(sandboxLoop, true);
 }
 
 void GameState::StartLevel()
 {
-    gMenu.windows.clear();
+    gMenuLink->TutorialWindows().clear();
     gCamera.Home();
     if (!sandbox) {
         gSoundManager.SetGain(ambientLoop, 1.0f);

@@ -13,7 +13,7 @@
 #include "game/edge_input.h"
 #include "game/game_state.h"
 #include "game/level_tables.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -40,7 +40,7 @@ void GameState::Update()
     const float dt = gTimer.GetDelta();
 
     // The level clock stands while a menu is open or the cut-scene plays.
-    if (!gMenu.visible && !cutSceneRunning)
+    if (!gMenuLink->IsVisible() && !cutSceneRunning)
         levelTime += dt;
 
     stepElapsed = static_cast<float>(gTimer.ElapsedSince(stepStart));
@@ -121,8 +121,8 @@ void GameState::OpenTutorialWindows(float heroX)
         const float reached = step.trigger == TutorialStep::kLevelTime ? levelTime : heroX;
         if (tutorialIndex != k || !(reached > step.threshold))
             continue;
-        gMenu.windows.push_back(Menu::TutorialWindow{step.x, step.y, kTutorialWindowSize, kTutorialWindowSize,
-                                                     tutorialIndex, 0.0f, 1.0f, step.text});
+        gMenuLink->TutorialWindows().push_back(TutorialWindow{step.x, step.y, kTutorialWindowSize,
+                                                              kTutorialWindowSize, tutorialIndex, 0.0f, 1.0f, step.text});
         ++tutorialIndex;
     }
 }

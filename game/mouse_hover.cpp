@@ -1,5 +1,5 @@
 #include "game/game_state.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
 #include "world/block.h"
 #include "world/physics.h"
 
@@ -24,7 +24,7 @@ void GameState::ClearHover()
 void GameState::OnMouseMove(int x, int y)
 {
     ClearHover();
-    if (gMenu.visible || dragState != 0)
+    if (gMenuLink->IsVisible() || dragState != 0)
         return;
     const float radius = editorMode ? kEditorHoverRadius : kHoverRadius;
     Block* block = gPhysics.FindBlockAt(radius, x, y);

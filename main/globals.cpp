@@ -2,12 +2,12 @@
 // in this order before the entry point runs and destroyed in the reverse order.
 #include "app/key_table.h"
 #include "app/log.h"
+#include "app/running.h"
 #include "app/timer.h"
 #include "audio/sound_manager.h"
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
-#include "main/running.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -24,3 +24,7 @@ Physics gPhysics;
 Renderer gRenderer;
 SoundManager gSoundManager;
 Timer gTimer;
+
+// The upward interfaces, each pointed at the subsystem above that answers it.
+MenuLink* gMenuLink = &gMenu;
+MenuDrawing* gMenuDrawing = &gMenu;

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/log.h"
+#include "app/running.h"
 #include "app/timer.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
-#include "main/running.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"

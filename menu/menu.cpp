@@ -87,7 +87,7 @@ void Menu::Update()
     if (!visible) {
         // Tutorial windows wait while a menu shows.
         for (TutorialWindow& window : windows)
-            window.UpdateFade();
+            UpdateFade(window);
         return;
     }
     // Real time since the fade began, not summed frame deltas.
@@ -109,15 +109,15 @@ void Menu::Update()
     gRenderer.SetMenuAlpha(alpha);
 }
 
-void Menu::TutorialWindow::UpdateFade()
+void Menu::UpdateFade(TutorialWindow& window)
 {
-    alpha += fadeRate * gTimer.GetDelta();
-    if (alpha < 0.0f) {
-        alpha = 0.0f;
-        fadeRate = 0.0f;
+    window.alpha += window.fadeRate * gTimer.GetDelta();
+    if (window.alpha < 0.0f) {
+        window.alpha = 0.0f;
+        window.fadeRate = 0.0f;
     }
-    if (alpha > kWindowMaxAlpha) {
-        alpha = kWindowMaxAlpha;
-        fadeRate = 0.0f;
+    if (window.alpha > kWindowMaxAlpha) {
+        window.alpha = kWindowMaxAlpha;
+        window.fadeRate = 0.0f;
     }
 }

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "game/menu_link.h"
 #include "platform/win32.h"
+#include "render/menu_drawing.h"
 
 // The game's one menu: the buttons of the open menu with its fade, the message box
 // text, and the tutorial windows the level flow puts up. At most one menu is open.
-class Menu {
+// The game and the frame reach it through the links they own.
+class Menu : public MenuLink, public MenuDrawing {
 public:
     // Which menu is open.
     enum Type : int {
@@ -53,20 +56,8 @@ public:
         bool Contains(int cursorX, int cursorY) const;
     };
 
-    // One tutorial window, placed in the level in world pixels.
-    struct TutorialWindow {
-        unsigned x, y;
-        unsigned w, h;
-        int icon;        // the tutorial step that put it up; picks its picture
-        float alpha;     // 0 to 0.7
-        float fadeRate;  // alpha per second; 0 once a bound is reached
-        std::string text;
-
-        // One frame of its fade-in.
-        void UpdateFade();
-        // Border and text of a window without a picture (menu/menu_drawing.cpp).
-        void Draw() const;
-    };
+    // One tutorial window, placed in the level in world pixels; the game puts them up.
+    using TutorialWindow = ::TutorialWindow;
 
     // The defaults: hidden, nothing open, full opacity 0.75, fades of 0.4 s in, 0.2 s out.
     bool Init();
@@ -75,14 +66,25 @@ public:
     // Starts the fade-out; leaving the main menu starts the game.
     void Close();
     // The sandbox's welcome message box; it pauses the physics until closed.
-    void ShowMessage();
+    void ShowMessage() override;
     // Once per main-loop pass: the menu fade, or the tutorial windows' while no menu shows.
     void Update();
+    // One frame of a tutorial window's fade-in (TutorialWindow::UpdateFade).
+    static void UpdateFade(TutorialWindow& window);
 
     // Every window message while a menu is visible (menu/menu_messages.cpp).
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The menu texts over the frame (menu/menu_drawing.cpp).
-    void Draw() const;
+
+    // What the game asks (MenuLink).
+    bool IsVisible() const override { return visible; }
+    std::vector<TutorialWindow>& TutorialWindows() override { return windows; }
+
+    // What the frame draws (MenuDrawing; menu/menu_drawing.cpp).
+    std::vector<MenuButtonFace> ButtonFaces() const override;
+    // The menu's texts: credits, code libraries, help lines, message box, labels.
+    void Draw() const override;
+    // Border and text of a tutorial window without a picture (TutorialWindow::Draw).
+    void DrawTutorialWindow(const TutorialWindow& window) const override;
 
     // A menu is shown (also while it fades out).
     bool visible;

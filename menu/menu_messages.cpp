@@ -3,8 +3,8 @@
 
 #include "app/log.h"
 #include "app/mouse_position.h"
+#include "app/running.h"
 #include "game/game_state.h"
-#include "main/running.h"
 #include "menu/menu.h"
 #include "platform/messages.h"
 #include "render/renderer.h"

@@ -111,6 +111,8 @@ public:
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
+    // The open menu's buttons: pictures, or panels with a border.
+    void DrawMenuButtons();
     void DrawEditorText();
     void EndFrame();
     // Makes the quad vertex and index buffers, with their declaration, the device's input.

@@ -3,7 +3,8 @@
 #include "app/timer.h"
 #include "game/camera.h"
 #include "game/game_state.h"
-#include "menu/menu.h"
+#include "game/menu_link.h"
+#include "render/menu_drawing.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
@@ -61,8 +62,9 @@ void Renderer::Render()
     DrawQuad(cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
              nullptr);
 
-    // The foreground sprite layer (DrawSpriteLayer 0), the menu buttons
-    // (DrawMenuButtons) and the menu's texts (Menu::Draw) join here.
+    // The foreground sprite layer (DrawSpriteLayer 0) joins here.
+    DrawMenuButtons();
+    gMenuDrawing->Draw();
 
     if (gGameState.editorMode)
         DrawEditorText();
@@ -80,14 +82,14 @@ void Renderer::DrawEditorText()
 
 bool Renderer::DrawTutorialWindows()
 {
-    if (gMenu.visible || gGameState.victory)
+    if (gMenuLink->IsVisible() || gGameState.victory)
         return true;
     // Windows with a picture are one quad each; the others are panels cut from row 1 of
     // the block texture, batched.
     QuadBatch panels(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
     bool panelsStarted = false;
     const float cornerV[4] = {0, 0, 1, 1};
-    for (const Menu::TutorialWindow& window : gMenu.windows) {
+    for (const TutorialWindow& window : gMenuLink->TutorialWindows()) {
         const float x = static_cast<float>(window.x), y = static_cast<float>(window.y);
         const float w = static_cast<float>(window.w), h = static_cast<float>(window.h);
         if (static_cast<unsigned>(window.icon) < tutorialWindowTextures.size()) {
@@ -100,7 +102,7 @@ bool Renderer::DrawTutorialWindows()
                 return false;
             panelsStarted = true;
         }
-        // The window's border and text (Menu::TutorialWindow::Draw) join here, with the menu.
+        gMenuDrawing->DrawTutorialWindow(window);
         const float cornerX[4] = {x, x + w, x + w, x};
         const float cornerY[4] = {y, y, y + h, y + h};
         const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;

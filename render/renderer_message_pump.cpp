@@ -1,5 +1,5 @@
 // The message step of each main-loop pass.
-#include "main/running.h"
+#include "app/running.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
 
