@@ -7,3 +7,7 @@ bash scripts/check-layers.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The menu's actions under the address and undefined-behaviour sanitizers.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYMENDER_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$(nproc)" --target menu_tests
+(cd build/bin && UBSAN_OPTIONS=halt_on_error=1 ../../build-asan/tests/menu_tests --gtest_filter='MenuTest.*')
