@@ -1,8 +1,8 @@
 #include "app/window_proc.h"
 
 #include "app/key_table.h"
-#include "app/mouse_position.h"
 #include "app/running.h"
+#include "app/view.h"
 #include "game/game_state.h"
 #include "menu/menu.h"
 #include "platform/messages.h"
@@ -17,7 +17,7 @@ const struct {
 } kGameKeys[] = {
     {'P', [] { gGameState.ToggleSpaceMode(); }},
     {'O', [] { gGameState.ToggleAnchorAll(); }},
-    {'G', [] { gRenderer.lightingOn = !gRenderer.lightingOn; }},
+    {'G', [] { gView.lightingOn = !gView.lightingOn; }},
     {VK_TAB, [] { gRenderer.CycleBufferView(); }},
     {VK_SPACE, [] { gGameState.CycleColour(); }},
     {VK_DELETE, [] { gGameState.DeleteHovered(); }},
@@ -42,6 +42,27 @@ void RunGameKey(WPARAM key)
     }
 }
 
+// Where a mouse message's client pixel lies, in screen units and in world pixels.
+float ScreenUnitsX(LPARAM lParam)
+{
+    return gView.ClientToScreenX(LowWord(lParam));
+}
+
+float ScreenUnitsY(LPARAM lParam)
+{
+    return gView.ClientToScreenY(HighWord(lParam));
+}
+
+int WorldX(LPARAM lParam)
+{
+    return static_cast<int>(gView.ScreenToWorldX(ScreenUnitsX(lParam)));
+}
+
+int WorldY(LPARAM lParam)
+{
+    return static_cast<int>(gView.ScreenToWorldY(ScreenUnitsY(lParam)));
+}
+
 void StoreClientSize(LPARAM lParam)
 {
     const int width = LowWord(lParam);
@@ -49,7 +70,7 @@ void StoreClientSize(LPARAM lParam)
     // A minimised window reports no area; the last real size stays for the mouse.
     if (width <= 0 || height <= 0)
         return;
-    gRenderer.SetClientSize(width, height);
+    gView.SetClientSize(width, height);
 }
 
 }  // namespace
@@ -66,8 +87,8 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         gKeyTable.OnKeyMessage(message, wParam);
         break;
     case WM_MOUSEMOVE:
-        gRenderer.mouseX = ScreenUnitX(lParam);
-        gRenderer.mouseY = ScreenUnitY(lParam);
+        gView.mouseX = static_cast<int>(ScreenUnitsX(lParam));
+        gView.mouseY = static_cast<int>(ScreenUnitsY(lParam));
         break;
     default:
         break;

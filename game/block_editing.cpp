@@ -126,7 +126,6 @@ void GameState::AddBlock(int type, int n, float x, float y)
     const BlockShape& shape = kBlockShapes[type];
 
     Structure* structure = new Structure();
-    structures.push_back(structure);
     Block* block = new Block(structure, colour, x, y, BlockKind::kNormal);
     for (const OutlineVertex& vertex : shape.outline)
         block->AddBoundPoint(OutlineCoordinate(vertex.x, n), vertex.y);
@@ -139,7 +138,7 @@ void GameState::AddBlock(int type, int n, float x, float y)
         SetFlags(cell, FlagsOfCell(shape, k, n));
         previous = cell;
     }
-    structure->CreateBody(0.0f);
+    AddStructure(structure, 0.0f);
 }
 
 void GameState::BuildDefaultMap()

@@ -147,10 +147,8 @@ bool GameState::LoadBlocks(const char* name)
     checkpointIndex = 0;
     gPhysics.ResetHero();
     ReleaseMap();
-    for (Structure* structure : BuildStructures(file)) {
-        structures.push_back(structure);
-        structure->CreateBody(0.0f);
-    }
+    for (Structure* structure : BuildStructures(file))
+        AddStructure(structure, 0.0f);
     return true;
 }
 

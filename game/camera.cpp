@@ -6,11 +6,11 @@
 
 #include "app/key_table.h"
 #include "app/timer.h"
+#include "app/view.h"
 #include "game/edge_input.h"
 #include "game/game_state.h"
 #include "game/menu_link.h"
 #include "platform/win32.h"
-#include "render/renderer.h"
 #include "world/physics.h"
 
 namespace {
@@ -37,11 +37,19 @@ float TowardsZero(float velocity, float step)
     return velocity;
 }
 
+// Moves the view; the block under the still cursor changes with it.
+bool SetView(float& x, float& y)
+{
+    const bool clamped = gView.SetCamera(x, y);
+    gGameState.OnViewMoved();
+    return clamped;
+}
+
 void MoveView(float dx, float dy)
 {
-    float x = gRenderer.cameraX + dx;
-    float y = gRenderer.cameraY + dy;
-    gRenderer.SetCamera(x, y);
+    float x = gView.cameraX + dx;
+    float y = gView.cameraY + dy;
+    SetView(x, y);
 }
 
 float HeroY()
@@ -51,7 +59,7 @@ float HeroY()
 
 }  // namespace
 
-// At static construction the renderer's aspect and camera are still zero, so the
+// At static construction the view's aspect and camera are still zero, so the
 // centred follow window starts at 0 like every other field.
 Camera::Camera()
     : velocityX(0.0f),
@@ -74,7 +82,7 @@ void Camera::SetTarget(float x, float y)
 
 void Camera::Reset()
 {
-    followX = 0.375f * static_cast<float>(gRenderer.ViewWidth()) + gRenderer.cameraX;
+    followX = 0.375f * static_cast<float>(gView.ViewWidth()) + gView.cameraX;
     verticalFactor = 0.0f;
 }
 
@@ -87,7 +95,7 @@ void Camera::Home()
     targetX = targetY = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
-    gRenderer.SetCamera(x, y);
+    SetView(x, y);
 }
 
 void Camera::Update()
@@ -119,11 +127,11 @@ void Camera::UpdateFreeScroll(float dt)
     if (scrollY == 0.0f)
         velocityY = TowardsZero(velocityY, kFreeScrollDecay * dt);
 
-    const float wantedX = gRenderer.cameraX + velocityX * dt * kFreeScrollSpeed;
-    const float wantedY = gRenderer.cameraY + velocityY * dt * kFreeScrollSpeed;
+    const float wantedX = gView.cameraX + velocityX * dt * kFreeScrollSpeed;
+    const float wantedY = gView.cameraY + velocityY * dt * kFreeScrollSpeed;
     float x = wantedX;
     float y = wantedY;
-    if (gRenderer.SetCamera(x, y)) {
+    if (SetView(x, y)) {
         // Dead stop at the ends of the level.
         if (x != wantedX)
             velocityX = 0.0f;
@@ -134,7 +142,7 @@ void Camera::UpdateFreeScroll(float dt)
 
 void Camera::UpdateFollow(float dt)
 {
-    const float view = static_cast<float>(gRenderer.ViewWidth());
+    const float view = static_cast<float>(gView.ViewWidth());
     const float windowWidth = 0.25f * view;
     const float catchUp = kCatchUpSpeed * dt;
     const float entryFollowX = followX;
@@ -152,11 +160,11 @@ void Camera::UpdateFollow(float dt)
         MoveView(-d, 0.0f);
     }
     const float bandBottom = (0.75f * factor + 0.25f) * kViewHeight;
-    if (targetY > gRenderer.cameraY + bandBottom)
-        MoveView(0.0f, std::min(targetY - (gRenderer.cameraY + bandBottom), catchUp));
+    if (targetY > gView.cameraY + bandBottom)
+        MoveView(0.0f, std::min(targetY - (gView.cameraY + bandBottom), catchUp));
     const float bandTop = 0.75f * factor * kViewHeight;
-    if (gRenderer.cameraY + bandTop > targetY)
-        MoveView(0.0f, -std::min(gRenderer.cameraY + bandTop - targetY, catchUp));
+    if (gView.cameraY + bandTop > targetY)
+        MoveView(0.0f, -std::min(gView.cameraY + bandTop - targetY, catchUp));
 
     // The follow window stays within the level's range.
     bool atLimit = false;
@@ -165,8 +173,8 @@ void Camera::UpdateFollow(float dt)
         followX = lowLimit;
         atLimit = true;
     }
-    if (followX + windowWidth > lowLimit + gRenderer.cameraMaxX) {
-        followX = lowLimit + gRenderer.cameraMaxX - windowWidth;
+    if (followX + windowWidth > lowLimit + gView.cameraMaxX) {
+        followX = lowLimit + gView.cameraMaxX - windowWidth;
         atLimit = true;
     }
 
@@ -174,24 +182,24 @@ void Camera::UpdateFollow(float dt)
         return;
 
     // Look-ahead: the arrow keys and the cursor within 150 units of an edge.
-    const int viewWidth = gRenderer.ViewWidth();
-    float lookX = EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gRenderer.mouseX,
+    const int viewWidth = gView.ViewWidth();
+    float lookX = EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gView.mouseX,
                             kLookAheadMargin, viewWidth - kLookAheadMargin, kLookAheadPerUnit);
-    const float lookY = EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gRenderer.mouseY,
+    const float lookY = EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gView.mouseY,
                                   kLookAheadMargin, static_cast<int>(kViewHeight) - kLookAheadMargin,
                                   kLookAheadPerUnit);
     if (atLimit)
         lookX = 0.0f;
 
     // The follow window keeps 0.075 V to spare on either side of the view.
-    float x = gRenderer.cameraX + dt * lookX * kLookAheadSpeed;
+    float x = gView.cameraX + dt * lookX * kLookAheadSpeed;
     if (x > followX - 0.075f * view)
         x = followX - 0.075f * view;
     if (followX + windowWidth > x + 0.925f * view)
         x = followX + windowWidth - 0.925f * view;
 
     // Where the vertical band sits: moved with the hero by the vertical look-ahead.
-    const float heroHeight = (HeroY() - gRenderer.cameraY) * 0.0013020834f;
+    const float heroHeight = (HeroY() - gView.cameraY) * 0.0013020834f;
     float f = factor;
     if (lookY > 0.0f)
         f = (heroHeight - 0.25f) * 1.3333334f;
@@ -204,6 +212,6 @@ void Camera::UpdateFollow(float dt)
         f = kHighestFactor;
     verticalFactor = f;
 
-    float y = gRenderer.cameraY;
-    gRenderer.SetCamera(x, y);
+    float y = gView.cameraY;
+    SetView(x, y);
 }

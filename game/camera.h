@@ -1,7 +1,7 @@
 #pragma once
 
 // Decides where the view looks: follows the hero (mode 0) or glides with scroll input
-// (mode 3). The view position itself is the renderer's.
+// (mode 3). The view position itself is the view's (app/view.h).
 class Camera {
 public:
     static constexpr int kFollow = 0;

@@ -1,12 +1,12 @@
 // The game's modes and its answers to the game's events: music, block maps, flags.
 #include "app/log.h"
 #include "app/timer.h"
+#include "app/view.h"
 #include "audio/sound_manager.h"
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/menu_link.h"
 #include "platform/random.h"
-#include "render/renderer.h"
 #include "world/block.h"
 #include "world/physics.h"
 #include "world/structure.h"
@@ -56,7 +56,8 @@ void GameState::StartGame()
 
 void GameState::StartSandbox()
 {
-    gRenderer.CentreCamera();
+    gView.CentreCamera();
+    OnViewMoved();
     if (!sandbox) {
         editorMode = false;
         gCamera.SetMode(Camera::kFreeScroll);

@@ -34,6 +34,8 @@ public:
 
     // The cursor moved to (x, y) world px, or the view moved under it: renews the hover.
     void OnMouseMove(int x, int y);
+    // The view moved under the still cursor: renews the hover where it now points.
+    void OnViewMoved();
     // Gives the hovered block back its tint and forgets it.
     void ClearHover();
     // Mouse buttons at (x, y) world px, while no menu is open. A press grabs the hovered

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/timer.h"
+#include "app/view.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
-#include "render/renderer.h"
 
 namespace {
 
@@ -156,8 +156,7 @@ void Hero::Update(const float* x, const float* y, float* velocityX, float* veloc
 
     if (gGameState.IsSpaceMode()) {
         // Pulled one pixel per second towards the cursor; his walking is ignored.
-        b2Vec2 pull(static_cast<float>(gRenderer.mouseX) + gRenderer.cameraX - *x,
-                    static_cast<float>(gRenderer.mouseY) + gRenderer.cameraY - *y);
+        b2Vec2 pull(gView.CursorWorldX() - *x, gView.CursorWorldY() - *y);
         pull.Normalize();
         *velocityX += pull.x;
         *velocityY += pull.y;

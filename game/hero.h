@@ -1,16 +1,18 @@
 #pragma once
 #include <cstdint>
 
+#include "world/hero_surface.h"
+
 // Pip, the walker the player cannot steer. Holds no position: his body is the hero's
 // circle in the physics world, whose position and velocity the physics step hands in.
 class Hero {
 public:
     // Surfaces, set by the contact rules.
-    static constexpr int kWhite = 0;
-    static constexpr int kGreen = 1;
-    static constexpr int kRed = 2;
-    static constexpr int kOtherBlock = 3;
-    static constexpr int kAirborne = 4;
+    static constexpr int kWhite = HeroSurface::kWhite;
+    static constexpr int kGreen = HeroSurface::kGreen;
+    static constexpr int kRed = HeroSurface::kRed;
+    static constexpr int kOtherBlock = HeroSurface::kOtherBlock;
+    static constexpr int kAirborne = HeroSurface::kAirborne;
 
     // Motion states.
     static constexpr int kNoMotion = -1;

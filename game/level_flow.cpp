@@ -6,6 +6,7 @@
 
 #include "app/key_table.h"
 #include "app/timer.h"
+#include "app/view.h"
 #include "audio/sound_manager.h"
 #include "game/camera.h"
 #include "game/checkpoints.h"
@@ -15,7 +16,6 @@
 #include "game/level_tables.h"
 #include "game/menu_link.h"
 #include "platform/win32.h"
-#include "render/renderer.h"
 #include "world/physics.h"
 
 namespace {
@@ -52,7 +52,7 @@ void GameState::Update()
     const float heroX = HeroX();
     OpenTutorialWindows(heroX);
 
-    gRenderer.backgroundAlpha =
+    gView.backgroundAlpha =
         victory ? std::min(1.0f, kVictoryFadePerSecond * static_cast<float>(gTimer.ElapsedSince(victoryTime)))
                 : 0.0f;
 
@@ -68,7 +68,7 @@ void GameState::Update()
 void GameState::AdvanceCutScene()
 {
     if (cutSceneStep == 0 && cutSceneRunning) {
-        gRenderer.lightingOn = false;
+        gView.lightingOn = false;
         BeginCutSceneStep(1);
     } else if (cutSceneStep >= 1 && cutSceneStep < kCutSceneLastStep && cutSceneRunning &&
                stepElapsed > stepDuration) {
@@ -96,7 +96,7 @@ void GameState::EndCutScene()
     stepElapsed = 0.0f;
     cutSceneRunning = false;
     introDone = true;
-    gRenderer.lightingOn = true;
+    gView.lightingOn = true;
     stepDuration = 0.0f;
 }
 
@@ -135,9 +135,9 @@ void GameState::AdvanceCheckpoint(float heroX)
 
 void GameState::SetEdgeScroll() const
 {
-    const int viewWidth = gRenderer.ViewWidth();
-    gCamera.SetScrollX(EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gRenderer.mouseX,
+    const int viewWidth = gView.ViewWidth();
+    gCamera.SetScrollX(EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gView.mouseX,
                                  kScrollMargin, viewWidth - kScrollMargin, kScrollPerUnit));
-    gCamera.SetScrollY(EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gRenderer.mouseY,
+    gCamera.SetScrollY(EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gView.mouseY,
                                  kScrollMargin, 768 - kScrollMargin, kScrollPerUnit));
 }

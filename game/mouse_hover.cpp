@@ -1,3 +1,4 @@
+#include "app/view.h"
 #include "game/game_state.h"
 #include "game/menu_link.h"
 #include "world/block.h"
@@ -19,6 +20,11 @@ void GameState::ClearHover()
     hovered->ResetTint();
     hovered->hovered = false;
     hovered = nullptr;
+}
+
+void GameState::OnViewMoved()
+{
+    OnMouseMove(static_cast<int>(gView.CursorWorldX()), static_cast<int>(gView.CursorWorldY()));
 }
 
 void GameState::OnMouseMove(int x, int y)

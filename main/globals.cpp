@@ -4,10 +4,12 @@
 #include "app/log.h"
 #include "app/running.h"
 #include "app/timer.h"
+#include "app/view.h"
 #include "audio/sound_manager.h"
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
+#include "main/game_world_link.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -24,7 +26,11 @@ Physics gPhysics;
 Renderer gRenderer;
 SoundManager gSoundManager;
 Timer gTimer;
+View gView;
 
 // The upward interfaces, each pointed at the subsystem above that answers it.
+GameWorldLink gGameWorldLink;
+WorldLink* gWorldLink = &gGameWorldLink;
+LineSink* gLineSink = &gRenderer;
 MenuLink* gMenuLink = &gMenu;
 MenuDrawing* gMenuDrawing = &gMenu;

@@ -2,6 +2,7 @@
 #include "menu/menu.h"
 
 #include "app/timer.h"
+#include "app/view.h"
 #include "game/game_state.h"
 #include "menu/menu_buttons.h"
 #include "render/renderer.h"
@@ -21,7 +22,7 @@ constexpr float kWindowMaxAlpha = 0.7f;
 // Half the screen's width in screen units, as the button tables count from it.
 int ScreenCentreX()
 {
-    return gRenderer.ViewWidth() / 2;
+    return gView.ViewWidth() / 2;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the labels of buttons without a picture, and the tutorial windows without one.
 #include <algorithm>
 
+#include "app/view.h"
 #include "game/game_state.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
@@ -75,7 +76,7 @@ constexpr TextLine kSceneEditorHelp[] = {
 // boxes placed in screen units are scaled across so their text lands on them.
 int ToTextX(float x)
 {
-    return static_cast<int>(x * 1024.0f / static_cast<float>(gRenderer.ViewWidth()));
+    return static_cast<int>(x * 1024.0f / static_cast<float>(gView.ViewWidth()));
 }
 
 void DrawCentredInScreenBox(float left, float top, float right, float bottom, const std::string& text)
@@ -144,6 +145,6 @@ void Menu::DrawTutorialWindow(const TutorialWindow& window) const
     gRenderer.AddLine(x, y + h, x + w, y + h, colour);
     gRenderer.AddLine(x + w, y, x + w, y + h, colour);
     // Fixed in the level: the text moves with the window as the view scrolls.
-    const float left = x - gRenderer.cameraX, top = y - gRenderer.cameraY;
+    const float left = x - gView.cameraX, top = y - gView.cameraY;
     DrawCentredInScreenBox(left, top, left + w, top + h, window.text);
 }

@@ -2,8 +2,8 @@
 #include <iterator>
 
 #include "app/log.h"
-#include "app/mouse_position.h"
 #include "app/running.h"
+#include "app/view.h"
 #include "game/game_state.h"
 #include "menu/menu.h"
 #include "platform/messages.h"
@@ -54,8 +54,20 @@ void ReloadCurrentMap()
 void AddBlock(int action)
 {
     const auto& block = kAddedBlocks[action - Menu::kAddSmallBlock];
-    gGameState.AddBlock(block.shape, block.cells, gRenderer.ScreenToWorldX(kNewBlockInset),
-                        gRenderer.ScreenToWorldY(kNewBlockInset));
+    gGameState.AddBlock(block.shape, block.cells, gView.ScreenToWorldX(kNewBlockInset),
+                        gView.ScreenToWorldY(kNewBlockInset));
+}
+
+// A mouse message's client pixel in screen units, scaled by the current client size so
+// that a resized window still hits its buttons.
+int CursorX(LPARAM lParam)
+{
+    return static_cast<int>(gView.ClientToScreenX(LowWord(lParam)));
+}
+
+int CursorY(LPARAM lParam)
+{
+    return static_cast<int>(gView.ClientToScreenY(HighWord(lParam)));
 }
 
 }  // namespace
@@ -123,16 +135,16 @@ LRESULT Menu::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         else if (wParam == VK_ESCAPE || wParam == VK_F2)
             Close();
         else if (wParam == 'G')
-            gRenderer.lightingOn = !gRenderer.lightingOn;
+            gView.lightingOn = !gView.lightingOn;
         return 0;
     case WM_MOUSEMOVE: {
-        const int cursorX = ScreenUnitX(lParam), cursorY = ScreenUnitY(lParam);
+        const int cursorX = CursorX(lParam), cursorY = CursorY(lParam);
         for (Button& button : buttons)
             button.hovered = button.Contains(cursorX, cursorY);
         return 0;
     }
     case WM_LBUTTONUP: {
-        const int cursorX = ScreenUnitX(lParam), cursorY = ScreenUnitY(lParam);
+        const int cursorX = CursorX(lParam), cursorY = CursorY(lParam);
         for (const Button& button : buttons) {
             if (button.Contains(cursorX, cursorY)) {
                 // The action may rebuild or erase the list: run it on a copy and stop walking.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/message_translation.h"
+#include "platform/win32.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
 
@@ -33,23 +34,20 @@ bool AtEnd(std::istream& fields)
     return (fields >> std::ws).eof();
 }
 
-SDL_Event MouseEvent(Uint32 type, Uint8 button, int x, int y, Uint32 windowId)
+SDL_Event MouseEvent(Uint32 type, Uint8 button, int x, int y)
 {
     SDL_Event event = {};
     event.type = type;
     if (type == SDL_MOUSEMOTION) {
-        event.motion.windowID = windowId;
         event.motion.x = x;
         event.motion.y = y;
     } else if (type == SDL_MOUSEWHEEL) {
         // One notch forward.
-        event.wheel.windowID = windowId;
         event.wheel.y = 1;
         event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         event.wheel.mouseX = x;
         event.wheel.mouseY = y;
     } else {
-        event.button.windowID = windowId;
         event.button.button = button;
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
@@ -60,14 +58,13 @@ SDL_Event MouseEvent(Uint32 type, Uint8 button, int x, int y, Uint32 windowId)
 }
 
 // The event of a line's fields after its time; the reason if they make none.
-std::string EventFromFields(std::istream& fields, Uint32 windowId, SDL_Event& event)
+std::string EventFromFields(std::istream& fields, SDL_Event& event)
 {
     std::string kind;
     fields >> kind;
     event = SDL_Event{};
     if (kind == "close") {
         event.type = SDL_WINDOWEVENT;
-        event.window.windowID = windowId;
         event.window.event = SDL_WINDOWEVENT_CLOSE;
         return AtEnd(fields) ? "" : "close takes nothing after it";
     }
@@ -79,7 +76,6 @@ std::string EventFromFields(std::istream& fields, Uint32 windowId, SDL_Event& ev
         if (VirtualKeyFromSdl(key) == 0)
             return "no key of the game is called \"" + name + "\"";
         event.type = kind == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = windowId;
         event.key.state = event.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
         return "";
@@ -89,7 +85,7 @@ std::string EventFromFields(std::istream& fields, Uint32 windowId, SDL_Event& ev
             int x = 0, y = 0;
             if (!(fields >> x >> y) || !AtEnd(fields))
                 return kind + " takes two whole numbers, x and y";
-            event = MouseEvent(mouse.type, mouse.button, x, y, windowId);
+            event = MouseEvent(mouse.type, mouse.button, x, y);
             return "";
         }
     }
@@ -97,15 +93,24 @@ std::string EventFromFields(std::istream& fields, Uint32 windowId, SDL_Event& ev
 }
 
 constexpr size_t kMaxScriptBytes = 1 << 20;
+constexpr int64_t kFramesPerSecond = 60;
 
-struct Script {
-    bool loaded = false;
+struct Playback {
+    InputScript script;
     Uint64 start = 0;
-    std::vector<ScriptedInput> inputs;
     size_t next = 0;
+    int64_t frame = 0;
 };
 
-Script gScript;
+Playback gPlayback;
+
+// The clock of a script in frames: a fixed step a pass.
+int64_t FrameClock()
+{
+    int64_t frequency = 0;
+    QueryPerformanceFrequency(&frequency);
+    return gPlayback.frame * (frequency / kFramesPerSecond);
+}
 
 // The script's text, read with a bound so that a wrong path such as /dev/zero cannot eat
 // the memory; false with the reason if it cannot be read or is too long.
@@ -122,53 +127,62 @@ bool ReadBounded(const char* path, std::string& text, std::string& error)
     return error.empty();
 }
 
-void Load(Uint32 windowId)
+}  // namespace
+
+bool ParseInputScript(std::istream& text, InputScript& script, std::string& error)
 {
-    gScript.loaded = true;
-    gScript.start = SDL_GetTicks64();
+    InputScript read;
+    int number = 0;
+    bool first = true;
+    for (std::string line; std::getline(text, line);) {
+        ++number;
+        std::istringstream fields(line);
+        if (AtEnd(fields))
+            continue;
+        if (std::exchange(first, false)) {
+            std::string word;
+            if (fields >> word && word == "frames" && AtEnd(fields)) {
+                read.inFrames = true;
+                continue;
+            }
+            fields = std::istringstream(line);
+        }
+        ScriptedInput input{0, {}};
+        std::string reason;
+        if (!std::isdigit(fields.peek()) || !(fields >> input.at))
+            reason = read.inFrames ? "a line starts with its frame" : "a line starts with its time in ms";
+        else if (!read.inputs.empty() && input.at < read.inputs.back().at)
+            reason = "the time goes back";
+        else
+            reason = EventFromFields(fields, input.event);
+        if (!reason.empty()) {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return false;
+        }
+        read.inputs.push_back(input);
+    }
+    script = std::move(read);
+    return true;
+}
+
+void StartInputScript()
+{
     const char* path = std::getenv("SKYMENDER_INPUT_SCRIPT");
     if (!path)
         return;
     std::string text, error;
     if (ReadBounded(path, text, error)) {
         std::istringstream lines(text);
-        ParseInputScript(lines, windowId, gScript.inputs, error);
+        ParseInputScript(lines, gPlayback.script, error);
     }
     if (!error.empty()) {
         std::fprintf(stderr, "Input script %s refused: %s\n", path, error.c_str());
         return;
     }
-    std::fprintf(stderr, "Playing input script %s: %zu events\n", path, gScript.inputs.size());
-}
-
-}  // namespace
-
-bool ParseInputScript(std::istream& text, Uint32 windowId, std::vector<ScriptedInput>& inputs,
-                      std::string& error)
-{
-    std::vector<ScriptedInput> read;
-    int number = 0;
-    for (std::string line; std::getline(text, line);) {
-        ++number;
-        std::istringstream fields(line);
-        if (AtEnd(fields))
-            continue;
-        ScriptedInput input{0, {}};
-        std::string reason;
-        if (!std::isdigit(fields.peek()) || !(fields >> input.at))
-            reason = "a line starts with its time in ms";
-        else if (!read.empty() && input.at < read.back().at)
-            reason = "the time goes back";
-        else
-            reason = EventFromFields(fields, windowId, input.event);
-        if (!reason.empty()) {
-            error = "line " + std::to_string(number) + ": " + reason;
-            return false;
-        }
-        read.push_back(input);
-    }
-    inputs = std::move(read);
-    return true;
+    if (gPlayback.script.inFrames)
+        SetCounterSource(FrameClock);
+    std::fprintf(stderr, "Playing input script %s: %zu events%s\n", path, gPlayback.script.inputs.size(),
+                 gPlayback.script.inFrames ? " in frames" : "");
 }
 
 void FeedInputScript()
@@ -176,9 +190,14 @@ void FeedInputScript()
     const HWND window = MainWindow();
     if (!window)
         return;
-    if (!gScript.loaded)
-        Load(SDL_GetWindowID(SdlWindowOf(window)));
-    const Uint64 now = SDL_GetTicks64() - gScript.start;
-    for (; gScript.next < gScript.inputs.size() && gScript.inputs[gScript.next].at <= now; ++gScript.next)
-        SDL_PushEvent(&gScript.inputs[gScript.next].event);
+    const std::vector<ScriptedInput>& inputs = gPlayback.script.inputs;
+    if (gPlayback.frame == 0 && !gPlayback.script.inFrames)
+        gPlayback.start = SDL_GetTicks64();
+    const Uint64 now = gPlayback.script.inFrames ? static_cast<Uint64>(gPlayback.frame) : SDL_GetTicks64() - gPlayback.start;
+    for (; gPlayback.next < inputs.size() && inputs[gPlayback.next].at <= now; ++gPlayback.next) {
+        SDL_Event event = inputs[gPlayback.next].event;
+        SetEventWindowId(event, SDL_GetWindowID(SdlWindowOf(window)));
+        SDL_PushEvent(&event);
+    }
+    ++gPlayback.frame;
 }

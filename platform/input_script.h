@@ -1,12 +1,14 @@
 #pragma once
 // Test hook: scripted input for tests of the built programs, played to the main window
 // as SDL events so that it takes the same road as a player's. The file named by the
-// variable SKYMENDER_INPUT_SCRIPT holds one event a line, the time in ms counted from the
-// first feed, never going back: "<ms> <event> <x> <y>" for move, ldown, lup, rdown, rup,
-// mdown, mup and wheel (x, y in client pixels); "<ms> keydown <key>" and "<ms> keyup <key>"
-// with SDL's key name; "<ms> close". Blank lines are skipped. A script with a bad line, or
-// longer than 1 MiB, is refused whole with the reason on stderr. Without the variable
-// nothing is fed.
+// variable SKYMENDER_INPUT_SCRIPT holds one event a line, each with its time, never going
+// back: "<t> <event> <x> <y>" for move, ldown, lup, rdown, rup, mdown, mup and wheel (x, y
+// in client pixels); "<t> keydown <key>" and "<t> keyup <key>" with SDL's key name;
+// "<t> close". The time is in ms from the first feed; after a first line "frames" it is
+// the main-loop pass instead, and the game's clock then runs a fixed 1/60 s a pass, so
+// the same script plays the same game on any machine under any load. Blank lines are
+// skipped. A script with a bad line, or longer than 1 MiB, is refused whole with the
+// reason on stderr. Without the variable nothing is fed.
 #include <SDL.h>
 
 #include <istream>
@@ -14,14 +16,23 @@
 #include <vector>
 
 struct ScriptedInput {
-    Uint64 at;  // ms after the first feed
-    SDL_Event event;
+    Uint64 at;  // ms after the first feed, or the pass
+    SDL_Event event;  // without its window, which the feed fills in
 };
 
-// Reads a script of events for the SDL window into inputs; for a bad line, false with
-// the line and what is wrong in error, and inputs left as they were.
-bool ParseInputScript(std::istream& text, Uint32 windowId, std::vector<ScriptedInput>& inputs,
-                      std::string& error);
+struct InputScript {
+    bool inFrames = false;
+    std::vector<ScriptedInput> inputs;
+};
 
-// Pushes the events that are due; the message queue calls it before it reads SDL's.
+// Reads a script into script; for a bad line, false with the line and what is wrong in
+// error, and script left as it was.
+bool ParseInputScript(std::istream& text, InputScript& script, std::string& error);
+
+// Loads the script the variable names, before anything reads the clock, and in frames
+// puts the clock on the passes.
+void StartInputScript();
+
+// Once a main-loop pass, before the message queue reads SDL's: pushes the events that
+// are due to the main window, then counts the pass.
 void FeedInputScript();

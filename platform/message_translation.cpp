@@ -88,6 +88,28 @@ bool WindowMessage(const SDL_WindowEvent& window, MSG* message)
     }
 }
 
+// The field naming the window of an input or window event; null for any other event.
+template <typename Event>
+auto WindowField(Event& event) -> decltype(&event.key.windowID)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return &event.key.windowID;
+    case SDL_MOUSEMOTION:
+        return &event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return &event.button.windowID;
+    case SDL_MOUSEWHEEL:
+        return &event.wheel.windowID;
+    case SDL_WINDOWEVENT:
+        return &event.window.windowID;
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 UINT VirtualKeyFromSdl(SDL_Keycode key)
@@ -108,22 +130,14 @@ UINT VirtualKeyFromSdl(SDL_Keycode key)
 
 uint32_t EventWindowId(const SDL_Event& event)
 {
-    switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return event.key.windowID;
-    case SDL_MOUSEMOTION:
-        return event.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID;
-    case SDL_MOUSEWHEEL:
-        return event.wheel.windowID;
-    case SDL_WINDOWEVENT:
-        return event.window.windowID;
-    default:
-        return 0;
-    }
+    const Uint32* field = WindowField(event);
+    return field ? *field : 0;
+}
+
+void SetEventWindowId(SDL_Event& event, uint32_t windowId)
+{
+    if (Uint32* field = WindowField(event))
+        *field = windowId;
 }
 
 bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message)

@@ -11,6 +11,8 @@ UINT VirtualKeyFromSdl(SDL_Keycode key);
 
 // The SDL window an input or window event belongs to; 0 for any other event.
 uint32_t EventWindowId(const SDL_Event& event);
+// Aims an input or window event at the SDL window; any other event is left as it is.
+void SetEventWindowId(SDL_Event& event, uint32_t windowId);
 
 // Fills the message for an event aimed at the window; false if the event has none.
 // Mouse positions go into lParam as signed 16-bit words of client pixels.

@@ -1,6 +1,10 @@
 #include "platform/paths.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -41,4 +45,25 @@ std::string HostPath(const std::string& gamePath)
     if (trailingSlash && result.back() != '/')
         result += '/';
     return result;
+}
+
+bool StartInProgramFolder(std::string& reason)
+{
+    const std::unique_ptr<char, decltype(&SDL_free)> folder(SDL_GetBasePath(), SDL_free);
+    if (!folder) {
+        reason = std::string("cannot find the program's own folder: ") + SDL_GetError();
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::current_path(folder.get(), error);
+    if (error) {
+        reason = std::string("cannot enter ") + folder.get() + ": " + error.message();
+        return false;
+    }
+    const std::string assets = HostPath(std::string(folder.get()) + "..\\assets");
+    if (!std::filesystem::is_directory(assets, error)) {
+        reason = "no assets folder at " + assets;
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 // The parallax background: four tile sets behind the world, each paired with a scene
 // layer.
 #include "app/log.h"
+#include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "render/parallax.h"
 #include "render/quad_vertex.h"
@@ -33,7 +34,7 @@ void Renderer::DrawParallaxBackground()
         // A set without tiles has nothing to draw or to move.
         if (tiles.empty())
             continue;
-        const ParallaxPlacement place = PlaceTileSet(tiles.size(), cameraX, cameraMaxX);
+        const ParallaxPlacement place = PlaceTileSet(tiles.size(), gView.cameraX, gView.cameraMaxX);
         // Scene layer row.layer joins here once the scene layers are drawn: its root
         // sprite moved to place.offset, its nodes queued, its sprites drawn after the tiles.
         if (!row.drawn)
@@ -73,7 +74,7 @@ void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin
     for (int j = 0; j < 4; ++j)
         vertices[j] = {{x + cornerX[j], -256 + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
     quadVertexBuffer->Unlock();
-    DrawQuadVertices(4, mrtUsable && lightingOn);
+    DrawQuadVertices(4, mrtUsable && gView.lightingOn);
     if (!set.lit && spriteEffect != nullptr)
         spriteEffect->SetTechnique("LitSprite");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/view.h"
 #include "game/game_state.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
@@ -20,12 +21,7 @@ constexpr float kCullMargin = 120.0f;
 
 bool Renderer::IsBlockVisible(const Block* block) const
 {
-    // The view is int(aspect x 768) by 768 world pixels whatever the back buffer's size.
-    const float px = block->GetBodyX();
-    const float py = block->GetBodyY();
-    const float viewWidth = static_cast<float>(ViewWidth());
-    return !(cameraX > px + kCullMargin || cameraY > py + kCullMargin || px - kCullMargin > cameraX + viewWidth ||
-             py - kCullMargin > cameraY + 768.0f);
+    return gView.IsNear(block->GetBodyX(), block->GetBodyY(), kCullMargin);
 }
 
 void Renderer::DrawBlocks()

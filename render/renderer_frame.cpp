@@ -1,6 +1,7 @@
 // One whole frame, step by step. Steps whose subsystems are still to come are
 // named where they join.
 #include "app/timer.h"
+#include "app/view.h"
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/menu_link.h"
@@ -18,7 +19,7 @@ void Renderer::Render()
 
     // World transforms: one orthographic view that follows the camera, y down.
     D3DXMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, cameraX, cameraX + aspect * 768.0f, cameraY + 768.0f, cameraY, 10, 0);
+    D3DXMatrixOrthoOffCenterLH(&projection, gView.cameraX, gView.cameraX + gView.aspect * 768.0f, gView.cameraY + 768.0f, gView.cameraY, 10, 0);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_PROJECTION, projection);
@@ -55,11 +56,11 @@ void Renderer::Render()
 
     // The full-screen background quad: its bottom edge is the view's; invisible until
     // the victory fade raises its alpha.
-    const int view = ViewWidth();
-    DrawQuad(cameraX, cameraY - static_cast<float>(view - 768), backgroundAlpha, BackgroundTex,
+    const int view = gView.ViewWidth();
+    DrawQuad(gView.cameraX, gView.cameraY - static_cast<float>(view - 768), gView.backgroundAlpha, BackgroundTex,
              static_cast<float>(view), static_cast<float>(view), nullptr);
     // The menu banner fades in with the menu.
-    DrawQuad(cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
+    DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
              nullptr);
 
     // The foreground sprite layer (DrawSpriteLayer 0) joins here.

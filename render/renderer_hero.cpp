@@ -1,4 +1,5 @@
 // Pip: a 110-pixel frame of his 4 x 4 sheet around his body, mirrored when he faces left.
+#include "app/view.h"
 #include "game/game_state.h"
 #include "game/hero.h"
 #include "platform/gfx/effect.h"
@@ -8,7 +9,7 @@
 
 bool Renderer::DrawHero()
 {
-    const bool throughEffect = mrtUsable && lightingOn;
+    const bool throughEffect = mrtUsable && gView.lightingOn;
     QuadBatch batch(quadVertexBuffer, [this, throughEffect](unsigned count) { DrawQuadVertices(count, throughEffect); });
     if (!batch.Begin())
         return false;

@@ -1,5 +1,6 @@
 // Start-up of the renderer: window, device, states, effects and every resource.
 #include "app/log.h"
+#include "app/view.h"
 #include "app/window_proc.h"
 #include "platform/gfx/effect.h"
 #include "platform/paths.h"
@@ -24,9 +25,9 @@ int gGBufferHeight = 0;
 
 bool Renderer::Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset)
 {
-    clientWidth = backBufferWidth = gGBufferWidth = preset.width;
-    clientHeight = backBufferHeight = gGBufferHeight = preset.height;
-    aspect = preset.aspect;
+    gView.clientWidth = gView.backBufferWidth = gGBufferWidth = preset.width;
+    gView.clientHeight = gView.backBufferHeight = gGBufferHeight = preset.height;
+    gView.aspect = preset.aspect;
     postUsable = true;
 
     if (!CreateWindowAndDevice(instance, showCommand, preset))
@@ -92,10 +93,10 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, const DisplayPreset& pr
 
     LoadAssetTextures();
 
-    cameraMaxX = static_cast<float>(8192 - ViewWidth());
-    cameraMaxY = 0;
-    cameraMinX = 0;
-    cameraMinY = 0;
+    gView.cameraMaxX = static_cast<float>(8192 - gView.ViewWidth());
+    gView.cameraMaxY = 0;
+    gView.cameraMinX = 0;
+    gView.cameraMinY = 0;
 
     LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &tutorialWindowTextures);
     gLog.Print(Log::kFile, "Finished Renderer Init");

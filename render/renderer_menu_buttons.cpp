@@ -1,5 +1,6 @@
 // The open menu's buttons: a Button picture with its normal or hovered face, or else a
 // panel cut from the block texture in the button's colour, with a border.
+#include "app/view.h"
 #include "render/menu_drawing.h"
 #include "render/quad_batch.h"
 #include "render/renderer.h"
@@ -30,8 +31,10 @@ void Renderer::DrawMenuButtons()
         const float y = static_cast<float>(static_cast<unsigned>(button.y));
         const float w = static_cast<float>(static_cast<unsigned>(button.w));
         const float h = static_cast<float>(static_cast<unsigned>(button.h));
-        const float cornerX[4] = {x + cameraX, x + w + cameraX, x + w + cameraX, x + cameraX};
-        const float cornerY[4] = {y + cameraY, y + cameraY, y + h + cameraY, y + h + cameraY};
+        // Screen units to world pixels: the menu stays where the view is.
+        const float left = gView.ScreenToWorldX(x), top = gView.ScreenToWorldY(y);
+        const float cornerX[4] = {left, left + w, left + w, left};
+        const float cornerY[4] = {top, top, top + h, top + h};
         QuadVertex quad[4];
         for (int j = 0; j < 4; ++j)
             quad[j] = {{cornerX[j], cornerY[j], 0.5f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerX[j] / 240.0f,
@@ -57,7 +60,7 @@ void Renderer::DrawMenuButtons()
     for (const MenuButtonFace& button : buttons) {
         if (!HasButtonTexture(static_cast<unsigned>(button.icon)))
             continue;
-        DrawQuad(static_cast<float>(button.x) + cameraX, static_cast<float>(button.y) + cameraY, 1.0f,
+        DrawQuad(gView.ScreenToWorldX(static_cast<float>(button.x)), gView.ScreenToWorldY(static_cast<float>(button.y)), 1.0f,
                  buttonTextures[button.icon], static_cast<float>(button.w), static_cast<float>(button.h),
                  button.hovered ? kHoveredFace : kNormalFace);
     }

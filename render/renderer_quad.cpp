@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/log.h"
+#include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
@@ -37,7 +38,7 @@ void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, floa
     }
     quadVertexBuffer->Unlock();
 
-    if (mrtUsable && lightingOn) {
+    if (mrtUsable && gView.lightingOn) {
         spriteEffect->SetTexture("albedo", texture);
         spriteEffect->SetFloat("depthMin", 1.0f);
         spriteEffect->SetTechnique("UnlitSprite");
@@ -73,7 +74,7 @@ void Renderer::DrawQuadVertices(unsigned count, bool throughEffect)
 
 void Renderer::Setup2DProjection()
 {
-    device->SetViewport({0, 0, backBufferWidth, backBufferHeight, 0.0f, 10.0f});
+    device->SetViewport({0, 0, gView.backBufferWidth, gView.backBufferHeight, 0.0f, 10.0f});
     D3DXMATRIX matrix;
     D3DXMatrixOrthoOffCenterLH(&matrix, 0, 1024, 768, 0, 10, 0);
     device->SetTransform(D3DTS_PROJECTION, matrix);

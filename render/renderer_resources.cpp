@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/log.h"
+#include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
 #include "platform/paths.h"
@@ -20,7 +21,7 @@ constexpr size_t kIndexBufferBytes = kQuadCount * 6 * sizeof(uint16_t);  // 1200
 
 bool Renderer::CreateFonts()
 {
-    const float height = static_cast<float>(backBufferHeight);
+    const float height = static_cast<float>(gView.backBufferHeight);
     const struct {
         int height;
         GfxFont** font;
@@ -52,10 +53,10 @@ bool Renderer::CreateLine()
 bool Renderer::CreateDrawBuffers()
 {
     mrtUsable = true;
-    lightingOn = true;
+    gView.lightingOn = true;
 
     if (postUsable) {
-        ownDepthSurface = device->CreateDepthStencilSurface(backBufferWidth, backBufferHeight, D3DFMT_D24X8);
+        ownDepthSurface = device->CreateDepthStencilSurface(gView.backBufferWidth, gView.backBufferHeight, D3DFMT_D24X8);
         if (ownDepthSurface == nullptr)
             postUsable = false;
         deviceDepthSurface = device->GetDepthStencilSurface();
@@ -64,10 +65,10 @@ bool Renderer::CreateDrawBuffers()
             int width, height;
             D3DFORMAT format, fallBack;
         } targets[] = {
-            {&frame, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&lastFrame, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&pp1, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&pp2, backBufferWidth, backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&frame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&lastFrame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&pp1, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+            {&pp2, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
             {&MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
             {&MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
             {&MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
@@ -98,8 +99,8 @@ bool Renderer::CreateDrawBuffers()
         postUsable = false;
     if (postUsable) {
         // The whole screen twice: sampled half a texel right and down, and exactly.
-        const float dw = 0.5f / static_cast<float>(backBufferWidth);
-        const float dh = 0.5f / static_cast<float>(backBufferHeight);
+        const float dw = 0.5f / static_cast<float>(gView.backBufferWidth);
+        const float dh = 0.5f / static_cast<float>(gView.backBufferHeight);
         const ScreenVertex screen[8] = {
             {-1, -1, 0, dw, 1 + dh, 0}, {-1, 1, 0, dw, dh, 0}, {1, -1, 0, 1 + dw, 1 + dh, 0}, {1, 1, 0, 1 + dw, dh, 0},
             {-1, -1, 0, 0, 1, 0},       {-1, 1, 0, 0, 0, 0},   {1, -1, 0, 1, 1, 0},           {1, 1, 0, 1, 0, 0},
@@ -127,9 +128,9 @@ bool Renderer::CreateDrawBuffers()
         } floats[] = {
             {"BlurIntensity", 1.1f},
             {"BlurWidth", 1.5f},
-            {"g_ScreenWidth", static_cast<float>(backBufferWidth)},
-            {"g_ScreenHeight", static_cast<float>(backBufferHeight)},
-            {"g_ScreenSpaceWidth", static_cast<float>(ViewWidth())},
+            {"g_ScreenWidth", static_cast<float>(gView.backBufferWidth)},
+            {"g_ScreenHeight", static_cast<float>(gView.backBufferHeight)},
+            {"g_ScreenSpaceWidth", static_cast<float>(gView.ViewWidth())},
             {"trailFactor", 0.7f},
             {"lastFactor", 0.3f},
         };

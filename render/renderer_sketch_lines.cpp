@@ -1,4 +1,5 @@
 // The queue of line segments and the frame's pass that draws them as textured bands.
+#include "app/view.h"
 #include "render/quad_batch.h"
 #include "render/renderer.h"
 #include "render/vertex_colour.h"
@@ -10,7 +11,7 @@ void Renderer::AddSketchLine(float x1, float y1, float x2, float y2, int texture
 
 void Renderer::AddScreenLine(float x1, float y1, float x2, float y2)
 {
-    sketchLines.push_back({0, 0xFF000000, cameraX + x1, cameraY + y1, 1, cameraX + x2, cameraY + y2, 0});
+    sketchLines.push_back({0, 0xFF000000, gView.cameraX + x1, gView.cameraY + y1, 1, gView.cameraX + x2, gView.cameraY + y2, 0});
 }
 
 bool Renderer::DrawSketchLines()

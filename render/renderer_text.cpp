@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/log.h"
+#include "app/view.h"
 #include "platform/gfx/font.h"
 #include "render/renderer.h"
 
@@ -13,8 +14,8 @@ constexpr D3DCOLOR kTextColour = 0xFF000000;
 
 TextRect Renderer::ToTextSpace(int left, int top, int right, int bottom) const
 {
-    const float width = static_cast<float>(backBufferWidth);
-    const float height = static_cast<float>(backBufferHeight);
+    const float width = static_cast<float>(gView.backBufferWidth);
+    const float height = static_cast<float>(gView.backBufferHeight);
     auto x = [&](int value) { return static_cast<int>(static_cast<float>(value) * 0.0009765625f * width); };
     auto y = [&](int value) { return static_cast<int>(static_cast<float>(value) * 0.0013020834f * height); };
     return {x(left), y(top), x(right), y(bottom)};

@@ -1,12 +1,6 @@
 // The small setters of the view state other subsystems call.
 #include "render/renderer.h"
 
-void Renderer::SetClientSize(int width, int height)
-{
-    clientWidth = width;
-    clientHeight = height;
-}
-
 void Renderer::CycleBufferView()
 {
     bufferViewMode = (bufferViewMode + 1) % 3;

@@ -19,32 +19,9 @@ declare -A layer=(
 # Upward includes that were there before the layers were drawn, each still to be moved
 # behind an interface: "file -> header". A new one fails; this list only shrinks.
 tolerated=(
-    "app/mouse_position.cpp -> render/renderer.h"
     "app/window_proc.cpp -> game/game_state.h"
     "app/window_proc.cpp -> menu/menu.h"
     "app/window_proc.cpp -> render/renderer.h"
-    "game/camera.cpp -> render/renderer.h"
-    "game/game_hooks.cpp -> render/renderer.h"
-    "game/hero.cpp -> render/renderer.h"
-    "game/level_flow.cpp -> render/renderer.h"
-    "world/cell_links.cpp -> game/particle_system.h"
-    "world/contact_filter.cpp -> game/game_state.h"
-    "world/contact_listener.cpp -> game/game_state.h"
-    "world/contact_listener.cpp -> game/hero.h"
-    "world/debug_physics_renderer.cpp -> render/renderer.h"
-    "world/outline_queue.cpp -> game/game_state.h"
-    "world/outline_queue.cpp -> render/renderer.h"
-    "world/physics.cpp -> game/game_state.h"
-    "world/physics.cpp -> game/hero.h"
-    "world/physics.cpp -> render/renderer.h"
-    "world/physics_step.cpp -> game/camera.h"
-    "world/physics_step.cpp -> game/game_state.h"
-    "world/physics_step.cpp -> game/hero.h"
-    "world/physics_step.cpp -> menu/menu.h"
-    "world/physics_step.cpp -> render/renderer.h"
-    "world/splitting.cpp -> game/game_state.h"
-    "world/structure.cpp -> game/game_state.h"
-    "world/welding.cpp -> game/game_state.h"
 )
 
 declare -A seen=()

@@ -6,7 +6,8 @@ bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# A fixed parallelism: the suite gives the same results on two cores as on many.
+ctest --test-dir build --output-on-failure -j8
 # The menu's actions under the address and undefined-behaviour sanitizers.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYMENDER_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)" --target menu_tests

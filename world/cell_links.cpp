@@ -1,9 +1,9 @@
 // Linking cells side to side: the snap test, attach with converging sparks, detach with
 // diverging sparks. Positions are unrotated world corners; the body's angle plays no part.
-#include "game/particle_system.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void Link(ConnectPoint& cell, Side side, ConnectPoint& other)
     }
     if (cell.block->kind != BlockKind::kStone) {
         ThrowSparks(cell, side, rule.attachAngle,
-                    [](b2Vec2 at, float angle) { gParticleSystem.AddConvergingSparks(at.x, at.y, angle); });
+                    [](b2Vec2 at, float angle) { gWorldLink->AddConvergingSparks(at.x, at.y, angle); });
     }
     other.*kSides[rule.facing].link = &cell;
 }
@@ -109,7 +109,7 @@ void Detach(ConnectPoint& cell, Side side)
 {
     const SideRule& rule = kSides[side];
     ThrowSparks(cell, side, rule.detachAngle,
-                [](b2Vec2 at, float angle) { gParticleSystem.AddSparks(at.x, at.y, angle); });
+                [](b2Vec2 at, float angle) { gWorldLink->AddSparks(at.x, at.y, angle); });
     (cell.*rule.link)->*kSides[rule.facing].link = nullptr;
     cell.*rule.link = nullptr;
 }

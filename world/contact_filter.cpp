@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "game/game_state.h"
 #include "world/block.h"
 #include "world/physics.h"
+#include "world/world_link.h"
 
 bool PhysicsContactFilter::ShouldCollide(b2Fixture* first, b2Fixture* second)
 {
@@ -25,7 +25,7 @@ bool PhysicsContactFilter::ShouldCollide(b2Fixture* first, b2Fixture* second)
     if (!y->block)
         return true;
     const Block& b = *y->block;
-    if (a.kind != BlockKind::kStone && b.kind != BlockKind::kStone && gGameState.IsAnchorAll())
+    if (a.kind != BlockKind::kStone && b.kind != BlockKind::kStone && gWorldLink->IsAnchorAll())
         return false;
     if (a.kind == BlockKind::kGhost && (b.kind == BlockKind::kGhost || b.hovered))
         return false;

@@ -6,11 +6,11 @@
 
 #include <utility>
 
-#include "game/game_state.h"
-#include "game/hero.h"
 #include "world/block.h"
 #include "world/block_colours.h"
+#include "world/hero_surface.h"
 #include "world/physics.h"
+#include "world/world_link.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ struct SurfaceByColour {
     int surface;
 };
 constexpr SurfaceByColour kSurfaces[] = {
-    {BlockColour::kWhite, Hero::kWhite},
-    {BlockColour::kRed, Hero::kRed},
-    {BlockColour::kGreen, Hero::kGreen},
+    {BlockColour::kWhite, HeroSurface::kWhite},
+    {BlockColour::kRed, HeroSurface::kRed},
+    {BlockColour::kGreen, HeroSurface::kGreen},
 };
 
 int SurfaceOf(uint32_t colour)
@@ -31,7 +31,7 @@ int SurfaceOf(uint32_t colour)
         if (entry.colour == colour)
             return entry.surface;
     }
-    return Hero::kOtherBlock;
+    return HeroSurface::kOtherBlock;
 }
 
 // The goal throws the hero up by 2 m/s on every step of contact.
@@ -55,7 +55,7 @@ void PhysicsContactListener::EndContact(b2Contact* contact)
             continue;
         data->touchCount -= 1;
         if (data->hero && data->touchCount == 0)
-            data->hero->SetSurface(Hero::kAirborne);
+            gWorldLink->SetHeroSurface(data->hero, HeroSurface::kAirborne);
     }
 }
 
@@ -88,10 +88,9 @@ void PhysicsContactListener::Persist(b2Contact* contact)
     b2Body* heroBody = heroSide->GetBody();
     b2Vec2 velocity = heroBody->GetLinearVelocity();
     if (a->block->kind == BlockKind::kGoal) {
-        if (!gGameState.victory)
-            gGameState.Victory();
+        gWorldLink->ReachedGoal();
         velocity.y -= kGoalHop;
     }
-    b->hero->SetSurface(SurfaceOf(a->block->GetColour()));
+    gWorldLink->SetHeroSurface(b->hero, SurfaceOf(a->block->GetColour()));
     heroBody->SetLinearVelocity(velocity);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/renderer.h"
+#include "world/line_sink.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void DebugPhysicsRenderer::DrawPolygon(const b2Vec2* vertices, int32 vertexCount
         points.push_back(v.x * kPixelsPerMetre);
         points.push_back(v.y * kPixelsPerMetre);
     }
-    gRenderer.DrawPolygonOutline(points.data(), vertexCount + 1, ToArgb(color));
+    gLineSink->DrawPolygonOutline(points.data(), vertexCount + 1, ToArgb(color));
 }
 
 void DebugPhysicsRenderer::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount,
@@ -52,7 +52,7 @@ void DebugPhysicsRenderer::DrawCircle(const b2Vec2& center, float radius, const 
         points[2 * i] = (center.x + radius * std::cos(a)) * kPixelsPerMetre;
         points[2 * i + 1] = (center.y + radius * std::sin(a)) * kPixelsPerMetre;
     }
-    gRenderer.DrawPolygonOutline(points, kCirclePoints, ToArgb(color));
+    gLineSink->DrawPolygonOutline(points, kCirclePoints, ToArgb(color));
 }
 
 void DebugPhysicsRenderer::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2&,
@@ -63,7 +63,7 @@ void DebugPhysicsRenderer::DrawSolidCircle(const b2Vec2& center, float radius, c
 
 void DebugPhysicsRenderer::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color)
 {
-    gRenderer.AddLine(p1.x * kPixelsPerMetre, p1.y * kPixelsPerMetre, p2.x * kPixelsPerMetre,
+    gLineSink->AddLine(p1.x * kPixelsPerMetre, p1.y * kPixelsPerMetre, p2.x * kPixelsPerMetre,
                       p2.y * kPixelsPerMetre, ToArgb(color));
 }
 

@@ -1,12 +1,12 @@
 // Once per frame every visible block queues its sloped outline edges and its cells'
 // seams as sketch lines; the line texture rows are re-rolled every tenth of a second.
 #include "app/timer.h"
-#include "game/game_state.h"
 #include "platform/random.h"
-#include "render/renderer.h"
 #include "world/block.h"
 #include "world/connect_point.h"
+#include "world/line_sink.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ bool RollDue(int64_t stamp)
 void Structure::Draw()
 {
     for (Block* block : blocks)
-        if (gRenderer.IsBlockVisible(block))
+        if (gLineSink->IsBlockVisible(block))
             block->Draw();
 }
 
 void Block::Draw()
 {
-    if (!gRenderer.IsBlockVisible(this))
+    if (!gLineSink->IsBlockVisible(this))
         return;
     if (RollDue(frameStamp)) {
         textureFrame = Rand() % 6;
@@ -43,7 +43,7 @@ void Block::Draw()
             continue;
         const b2Vec2 a = ToWorld(from.x, from.y);
         const b2Vec2 b = ToWorld(to.x, to.y);
-        gRenderer.AddSketchLine(a.x, a.y, b.x, b.y, GetTextureFrame(), GetShade());
+        gLineSink->AddSketchLine(a.x, a.y, b.x, b.y, GetTextureFrame(), GetShade());
     }
     for (ConnectPoint* cell : cells)
         cell->Draw();
@@ -58,13 +58,13 @@ void ConnectPoint::Draw()
     }
     // A seam between linked cells shows once, from the lower or right-hand cell, where
     // the colours differ; the hovered block and stone show every enabled side.
-    const bool shown = gGameState.IsHovered(block) || block->kind == BlockKind::kStone;
+    const bool shown = gWorldLink->IsHovered(block) || block->kind == BlockKind::kStone;
     const uint32_t shade = block->GetShade();
     auto sameColour = [this](const ConnectPoint* other) { return other->block->GetColour() == block->GetColour(); };
     auto queue = [&](float x1, float y1, float x2, float y2, int side) {
         const b2Vec2 a = ToWorld(x1, y1);
         const b2Vec2 b = ToWorld(x2, y2);
-        gRenderer.AddSketchLine(a.x, a.y, b.x, b.y, seamFrames[side], shade);
+        gLineSink->AddSketchLine(a.x, a.y, b.x, b.y, seamFrames[side], shade);
     };
     if (topEnabled && !(top != nullptr && sameColour(top) && !shown))
         queue(0, 0, kWidth, 0, kTop);

@@ -5,12 +5,11 @@
 #include <box2d/b2_world.h>
 
 #include "app/timer.h"
-#include "game/game_state.h"
-#include "game/hero.h"
-#include "render/renderer.h"
+#include "app/view.h"
 #include "world/contact_filter.h"
 #include "world/contact_listener.h"
 #include "world/debug_physics_renderer.h"
+#include "world/world_link.h"
 
 namespace {
 
@@ -23,8 +22,8 @@ constexpr float kHeroFriction = 0.5f;
 
 b2Vec2 CheckpointPosition()
 {
-    const float x = gGameState.CheckpointX();
-    const float y = gGameState.CheckpointY();
+    const float x = gWorldLink->CheckpointX();
+    const float y = gWorldLink->CheckpointY();
     return b2Vec2(x * 0.01f, y * 0.01f);
 }
 
@@ -62,11 +61,11 @@ bool Physics::Init()
 
     heroBodyDef.type = b2_dynamicBody;
     heroBodyDef.position = CheckpointPosition();
-    gRenderer.CentreCamera();
+    gView.CentreCamera();
     heroBody = world->CreateBody(&heroBodyDef);
 
     // The world holds no other fixture yet, so no pair is filtered before the data is set.
-    ShapeData* data = new ShapeData{new Hero, nullptr, 0};
+    ShapeData* data = new ShapeData{gWorldLink->NewHero(), nullptr, 0};
     shapeData.push_back(data);
     b2CircleShape circle;
     circle.m_radius = kHeroRadius;
@@ -86,8 +85,8 @@ bool Physics::Init()
 void Physics::ResetHero()
 {
     ShapeData* data = shapeData.back();
-    delete data->hero;
-    data->hero = new Hero;
+    gWorldLink->DeleteHero(data->hero);
+    data->hero = gWorldLink->NewHero();
     b2Body* body = heroBodies.back();
     body->SetTransform(CheckpointPosition(), 0.0f);
     body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));

@@ -4,16 +4,13 @@
 #include <cmath>
 
 #include "app/timer.h"
-#include "game/camera.h"
-#include "game/game_state.h"
-#include "game/hero.h"
-#include "menu/menu.h"
+#include "app/view.h"
 #include "platform/random.h"
-#include "render/renderer.h"
 #include "world/body_mass.h"
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace {
 
@@ -50,8 +47,7 @@ constexpr double kUprightRate = 4.1;
 
 b2Vec2 CursorInMetres()
 {
-    return b2Vec2((static_cast<float>(gRenderer.mouseX) + gRenderer.cameraX) * 0.01f,
-                  (static_cast<float>(gRenderer.mouseY) + gRenderer.cameraY) * 0.01f);
+    return b2Vec2(gView.CursorWorldX() * 0.01f, gView.CursorWorldY() * 0.01f);
 }
 
 bool IsOutsideWorld(const b2Vec2& p)
@@ -82,7 +78,7 @@ void TurnUpright(b2Body* body, float dt)
 void Physics::Step()
 {
     // Only the message box pauses the world.
-    if (gMenu.pausePhysics)
+    if (gWorldLink->IsPhysicsPaused())
         return;
     const float dt = gTimer.GetDelta();
 
@@ -98,9 +94,9 @@ void Physics::Step()
 
     // The structures follow their bodies; the camera follows the hero in the game mode.
     FollowBodies(dt);
-    if (!gGameState.editorMode && !gGameState.gameOver && !gGameState.sandbox) {
+    if (!gWorldLink->IsEditorMode() && !gWorldLink->IsGameOver() && !gWorldLink->IsSandbox()) {
         const b2Vec2 hero = heroBodies.back()->GetPosition();
-        gCamera.SetTarget(hero.x * 100.0f, hero.y * 100.0f);
+        gWorldLink->SetCameraTarget(hero.x * 100.0f, hero.y * 100.0f);
     }
 }
 
@@ -113,14 +109,14 @@ void Physics::StepHeroes()
         const float y = position.y * 100.0f;
         float vx = velocity.x * 100.0f;
         float vy = velocity.y * 100.0f;
-        DataOf(body->GetFixtureList())->hero->Update(&x, &y, &vx, &vy);
-        if (gGameState.gameOver)
+        gWorldLink->UpdateHero(DataOf(body->GetFixtureList())->hero, &x, &y, &vx, &vy);
+        if (gWorldLink->IsGameOver())
             body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         else
             body->SetLinearVelocity(b2Vec2(vx * 0.01f, vy * 0.01f));
 
         if (y > kLevelBottom || x > kLevelRight || x < kLevelLeft || y < kLevelTop) {
-            gGameState.GameOver();
+            gWorldLink->LostHero();
             ResetHero();
         }
     }
@@ -129,12 +125,12 @@ void Physics::StepHeroes()
 void Physics::DriveStructure(b2Body* body)
 {
     Structure* structure = StructureOf(body);
-    if (gGameState.spaceMode) {
+    if (gWorldLink->IsSpaceMode()) {
         if (body->GetPosition().y * 100.0f < kSpacePushHeight)
             body->ApplyForce(b2Vec2(0.0f, kSpacePush), body->GetWorldCenter(), true);
         body->ApplyTorque((RandUnit() - 0.5f) * kSpaceTorqueScale, true);
     }
-    if (gGameState.IsGrabbed(structure)) {
+    if (gWorldLink->IsGrabbed(structure)) {
         DragGrabbed(body);
         return;
     }
@@ -142,7 +138,7 @@ void Physics::DriveStructure(b2Body* body)
     // was set by hand for the drag.
     const bool dropped = dragJointDef.bodyB == body;
     ReleaseDragJointOn(body);
-    if (structure->IsAnchored() && !gGameState.spaceMode)
+    if (structure->IsAnchored() && !gWorldLink->IsSpaceMode())
         Anchor(body);
     else if (dropped)
         SetMassFromShapes(body);
@@ -183,7 +179,7 @@ void Physics::FollowBodies(float dt)
         Structure* structure = StructureOf(body);
         structure->originX = body->GetPosition().x * 100.0f;
         structure->originY = body->GetPosition().y * 100.0f;
-        if (gGameState.IsGrabbed(structure))
+        if (gWorldLink->IsGrabbed(structure))
             TurnUpright(body, dt);
     }
 }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "game/game_state.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ bool Block::SplitOff()
     }
 
     alone->AddBlock(this);
-    alone->CreateBody(angle);
-    gGameState.structures.push_back(alone);
+    gWorldLink->AddStructure(alone, angle);
     group->RebuildBody();
     alone->RebuildBody();
     return true;
@@ -93,8 +92,7 @@ void Structure::SplitDisconnected()
             block->structure = split;
             split->blocks.push_back(block);
         }
-        split->CreateBody(angle);
-        gGameState.structures.push_back(split);
+        gWorldLink->AddStructure(split, angle);
         split->RebuildBody();
         RebuildBody();
 

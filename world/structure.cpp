@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/log.h"
-#include "game/game_state.h"
 #include "world/block.h"
 #include "world/block_colours.h"
 #include "world/physics.h"
+#include "world/world_link.h"
 
 Structure::Structure() : body(nullptr), originX(0.0f), originY(0.0f) {}
 
@@ -41,7 +41,7 @@ void Structure::SetBlockKinds(int kind)
 
 bool Structure::IsAnchored() const
 {
-    if (gGameState.IsAnchorAll())
+    if (gWorldLink->IsAnchorAll())
         return true;
     for (const Block* block : blocks) {
         switch (block->kind) {

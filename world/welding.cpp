@@ -4,12 +4,12 @@
 
 #include <cfloat>
 
-#include "game/game_state.h"
 #include "world/block.h"
 #include "world/body_mass.h"
 #include "world/connect_point.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void Structure::CollectWeldPairs(std::vector<DeltaVector>& candidates, Structure
 
 void Structure::CollectAllWeldPairs(std::vector<DeltaVector>& candidates)
 {
-    for (Structure* other : gGameState.structures) {
+    for (Structure* other : gWorldLink->Structures()) {
         if (other != this)
             CollectWeldPairs(candidates, other);
     }
@@ -121,7 +121,7 @@ void Structure::MergeInto(Structure* receiver)
     blocks.clear();
     originX = 0.0f;
     originY = 0.0f;
-    gGameState.RemoveStructure(this);
+    gWorldLink->RemoveStructure(this);
     delete this;
 }
 

@@ -5,10 +5,7 @@
 //   target 2 MRTDepth    depth: depthMin + depth map x depthRange
 //   target 3 MRTSurface  red: how much of the light the pixel takes (1 lit, 0 unlit)
 // Every target carries the albedo's alpha, so blending mixes all four alike.
-
-@sampler albedo wrap linear
-@sampler depth wrap linear
-@sampler normal wrap linear
+// The maps read with the device's sampler states: albedo stage 0, depth 1, normal 2.
 
 @common
 uniform mat4 g_mViewProj;

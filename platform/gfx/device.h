@@ -6,7 +6,8 @@
 //
 // Without an effect pass, draws run the fixed pipeline: position x WORLD x VIEW x
 // PROJECTION, texture stage 0 combined with the vertex colour, the alpha test. With an
-// effect pass begun (GfxEffect), draws run that pass's shaders.
+// effect pass begun (GfxEffect), draws run that pass's shaders. Every draw rasterises
+// with Direct3D 9's pixel centres, so half-texel corrections made for it hold here.
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,12 @@ public:
     // the rectangle if one is given.
     void DrawTextQuads(GfxTexture* atlas, const std::vector<float>& corners, D3DCOLOR colour, const int* clip);
     unsigned MakeSampler(D3DTEXTUREADDRESS address, D3DTEXTUREFILTERTYPE filter);
+    // The sampler object carrying a stage's sampler states, for effects that read with them.
+    unsigned StageSampler(int stage)
+    {
+        ApplySamplers();
+        return samplers[stage];
+    }
     // Makes the device's context current (tests that hold several devices).
     void MakeCurrent();
 

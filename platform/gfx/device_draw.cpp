@@ -41,6 +41,9 @@ void GfxDevice::PrepareDraw(size_t vertexBytes)
     const bool alphaTest = renderStates[D3DRS_ALPHATESTENABLE] != 0;
     glUniform1i(program.alphaFuncLocation, alphaTest ? static_cast<GLint>(renderStates[D3DRS_ALPHAFUNC]) : static_cast<GLint>(D3DCMP_ALWAYS));
     glUniform1f(program.alphaRefLocation, static_cast<float>(renderStates[D3DRS_ALPHAREF] & 0xFF));
+    // Direct3D 9's rasteriser: pixel centres on whole coordinates of the viewport.
+    glUniform2f(program.halfPixelLocation, 1.0f / static_cast<float>(viewport.Width),
+                1.0f / static_cast<float>(viewport.Height));
     if (effectProgram != nullptr)
         return;
 

@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <regex>
 #include <sstream>
 
 #include "platform/gfx/device.h"
@@ -39,6 +41,19 @@ bool ParseAddress(const std::string& word, D3DTEXTUREADDRESS* address)
     else
         return false;
     return true;
+}
+
+// The sampler uniforms of the file's text in the order they are declared: the device
+// stages their states come from, as Direct3D numbers an effect's sampler registers.
+std::vector<std::string> SamplerDeclarations(const std::string& text)
+{
+    static const std::regex kDeclaration(R"(uniform\s+sampler2D\s+(\w+))");
+    std::vector<std::string> names;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), kDeclaration); match != std::sregex_iterator();
+         ++match)
+        if (std::find(names.begin(), names.end(), (*match)[1].str()) == names.end())
+            names.push_back((*match)[1].str());
+    return names;
 }
 
 bool ParseFilter(const std::string& word, D3DTEXTUREFILTERTYPE* filter)
@@ -152,12 +167,18 @@ std::unique_ptr<GfxEffect> GfxEffect::Create(GfxDevice* device, const std::strin
     }
 
     // Every sampler uniform gets its unit once; samplers without a line of their own
-    // read with wrap and linear filtering.
+    // read with the device's states of the stage their declaration numbers.
+    const std::vector<std::string> declared = SamplerDeclarations(text);
     for (const TechniqueEntry& technique : effect->techniques)
         for (const Pass& pass : technique.passes)
-            for (const GlUniform& uniform : pass.program->Uniforms())
-                if (uniform.type == GL_SAMPLER_2D && effect->SamplerUnit(uniform.name) < 0)
-                    effect->samplers.push_back({uniform.name, device->MakeSampler(D3DTADDRESS_WRAP, D3DTEXF_LINEAR)});
+            for (const GlUniform& uniform : pass.program->Uniforms()) {
+                if (uniform.type != GL_SAMPLER_2D || effect->SamplerUnit(uniform.name) >= 0)
+                    continue;
+                const auto stage = std::find(declared.begin(), declared.end(), uniform.name) - declared.begin();
+                if (stage >= GfxDevice::kMaxStages)
+                    return fail(1, "sampler " + uniform.name + " has no device stage; give it a @sampler line");
+                effect->samplers.push_back({uniform.name, 0, static_cast<int>(stage)});
+            }
     for (const TechniqueEntry& technique : effect->techniques)
         for (const Pass& pass : technique.passes) {
             glUseProgram(pass.program->Id());
@@ -174,7 +195,8 @@ GfxEffect::GfxEffect(GfxDevice* device) : device(device) {}
 GfxEffect::~GfxEffect()
 {
     for (const Sampler& sampler : samplers)
-        glDeleteSamplers(1, &sampler.sampler);
+        if (sampler.sampler != 0)
+            glDeleteSamplers(1, &sampler.sampler);
 }
 
 int GfxEffect::SamplerUnit(const std::string& name) const
@@ -293,7 +315,9 @@ void GfxEffect::Upload(const GlProgram& program)
             const int index = SamplerUnit(uniform.name);
             glActiveTexture(GL_TEXTURE0 + kFirstEffectUnit + index);
             glBindTexture(GL_TEXTURE_2D, value.texture ? value.texture->id : 0);
-            glBindSampler(static_cast<GLuint>(kFirstEffectUnit + index), samplers[index].sampler);
+            const Sampler& sampler = samplers[index];
+            glBindSampler(static_cast<GLuint>(kFirstEffectUnit + index),
+                          sampler.sampler != 0 ? sampler.sampler : device->StageSampler(sampler.stage));
             break;
         }
         default:

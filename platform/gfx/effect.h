@@ -3,7 +3,11 @@
 // shader, with parameters set by name (the uniforms of the shaders). The text format:
 //
 //   // a comment (outside shader text)
-//   @sampler albedo wrap linear      address wrap|clamp|mirror, filter point|linear
+//   @sampler albedo clamp linear     its own states: address wrap|clamp|mirror,
+//                                    filter point|linear
+//   (a sampler without a line reads with the device's sampler states, as Direct3D 9
+//   effects do: the first sampler2D declared in the file with stage 0's, the next with
+//   stage 1's, and so on)
 //   @common                          GLSL put in front of every shader of the file
 //   ...
 //   @shader SpriteVertex vertex      a named shader: vertex or fragment
@@ -64,7 +68,8 @@ private:
     };
     struct Sampler {
         std::string name;
-        unsigned sampler = 0;
+        unsigned sampler = 0;  // its own states, or 0: the device's
+        int stage = 0;         // whose device states it reads without its own
     };
 
     explicit GfxEffect(GfxDevice* device);

@@ -10,16 +10,20 @@ const char* const kVertexPrelude =
     "layout(location = 3) in vec3 inBinormal;\n"
     "layout(location = 4) in vec2 inTexCoord;\n"
     "layout(location = 5) in vec4 inColor;\n"
+    "uniform vec2 fxHalfPixel;\n"
     "#define main fxMain\n";
 
 // Direct3D clip space to OpenGL's: y flipped so row 0 of every target is the top row,
-// z from 0..1 to -1..1.
+// z from 0..1 to -1..1. Direct3D 9 puts pixel centres on whole screen coordinates and
+// OpenGL half a pixel further on, so the picture moves half a pixel right and down
+// (fxHalfPixel: one over the viewport's size; zero leaves OpenGL's rule).
 const char* const kVertexEpilogue =
     "\n#undef main\n"
     "void main()\n"
     "{\n"
     "    fxMain();\n"
-    "    gl_Position = vec4(gl_Position.x, -gl_Position.y,\n"
+    "    gl_Position = vec4(gl_Position.x + fxHalfPixel.x * gl_Position.w,\n"
+    "                       -gl_Position.y + fxHalfPixel.y * gl_Position.w,\n"
     "                       2.0 * gl_Position.z - gl_Position.w, gl_Position.w);\n"
     "}\n";
 
@@ -137,6 +141,7 @@ bool GlProgram::Build(const std::string& vertexSource, int vertexFirstLine, cons
     }
     alphaFuncLocation = glGetUniformLocation(id, "fxAlphaFunc");
     alphaRefLocation = glGetUniformLocation(id, "fxAlphaRef");
+    halfPixelLocation = glGetUniformLocation(id, "fxHalfPixel");
     return true;
 }
 

@@ -4,7 +4,8 @@
 // writes gl_Position in Direct3D clip space (z 0..1); every fragment shader writes
 // fxTarget0..fxTarget3 (render targets 0..3). A wrapper around each shader's main turns
 // the clip space into OpenGL's, flips y so that image rows run from the top (v = 0 at the
-// top, as Direct3D has it), and applies the device's alpha test with discard.
+// top, as Direct3D has it), moves the picture onto Direct3D 9's pixel centres when the
+// device asks, and applies the device's alpha test with discard.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -34,9 +35,10 @@ public:
     // -1 when the program has no such active uniform.
     GLint Location(const std::string& name) const;
 
-    // Locations of the alpha-test uniforms every program carries.
+    // Locations of the alpha-test and pixel-centre uniforms every program carries.
     GLint alphaFuncLocation = -1;
     GLint alphaRefLocation = -1;
+    GLint halfPixelLocation = -1;
 
 private:
     GLuint id = 0;

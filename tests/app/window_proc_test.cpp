@@ -1,4 +1,5 @@
 #include "app/running.h"
+#include "app/view.h"
 #include "app/window_proc.h"
 #include "tests/support/gameplay_fixture.h"
 
@@ -20,10 +21,10 @@ protected:
     static LRESULT Key(UINT message, WPARAM key) { return WindowProc(nullptr, message, key, 0); }
     static void Preset(int width, int height, float aspect)
     {
-        gRenderer.backBufferWidth = gRenderer.clientWidth = width;
-        gRenderer.backBufferHeight = gRenderer.clientHeight = height;
-        gRenderer.aspect = aspect;
-        gRenderer.cameraMaxX = 8192.0f - static_cast<float>(gRenderer.ViewWidth());
+        gView.backBufferWidth = gView.clientWidth = width;
+        gView.backBufferHeight = gView.clientHeight = height;
+        gView.aspect = aspect;
+        gView.cameraMaxX = 8192.0f - static_cast<float>(gView.ViewWidth());
     }
 };
 
@@ -48,10 +49,10 @@ TEST_F(WindowProcTest, MousePositionsInScreenUnitsAndWorldPixelsPerPreset)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         Preset(c.width, c.height, c.aspect);
-        gRenderer.cameraX = c.cameraX;
+        gView.cameraX = c.cameraX;
         EXPECT_EQ(Send(WM_MOUSEMOVE, 0, c.clientX, c.clientY), 0);
-        EXPECT_EQ(gRenderer.mouseX, c.unitX);
-        EXPECT_EQ(gRenderer.mouseY, c.unitY);
+        EXPECT_EQ(gView.mouseX, c.unitX);
+        EXPECT_EQ(gView.mouseY, c.unitY);
 
         const std::string world = "X:" + std::to_string(static_cast<int>(c.unitX + c.cameraX)) +
                                   ", Y:" + std::to_string(c.unitY);
@@ -69,8 +70,8 @@ TEST_F(WindowProcTest, AResizedWindowStillHitsTheBlockUnderTheCursor)
     // The client area doubled in both directions; the back buffer stays 1024 x 768.
     EXPECT_EQ(Send(WM_SIZE, 0, 2048, 1536), 0);
     Send(WM_MOUSEMOVE, 0, 630, 836);
-    EXPECT_EQ(gRenderer.mouseX, 315);
-    EXPECT_EQ(gRenderer.mouseY, 418);
+    EXPECT_EQ(gView.mouseX, 315);
+    EXPECT_EQ(gView.mouseY, 418);
     EXPECT_EQ(gGameState.hovered, block);
     Send(WM_LBUTTONDOWN, 0, 630, 836);
     EXPECT_EQ(gGameState.grabbed, block->structure);
@@ -84,22 +85,22 @@ TEST_F(WindowProcTest, AMinimisedWindowKeepsTheLastSize)
     } sizes[] = {{800, 600, 800, 600}, {0, 0, 800, 600}, {0, 600, 800, 600}, {1024, 768, 1024, 768}};
     for (const auto& size : sizes) {
         EXPECT_EQ(Send(WM_SIZE, 0, size.width, size.height), 0);
-        EXPECT_EQ(gRenderer.clientWidth, size.storedWidth);
-        EXPECT_EQ(gRenderer.clientHeight, size.storedHeight);
+        EXPECT_EQ(gView.clientWidth, size.storedWidth);
+        EXPECT_EQ(gView.clientHeight, size.storedHeight);
         Send(WM_MOUSEMOVE, 0, 400, 300);
-        EXPECT_EQ(gRenderer.mouseX, 400 * 1024 / size.storedWidth);
-        EXPECT_EQ(gRenderer.mouseY, 300 * 768 / size.storedHeight);
+        EXPECT_EQ(gView.mouseX, 400 * 1024 / size.storedWidth);
+        EXPECT_EQ(gView.mouseY, 300 * 768 / size.storedHeight);
     }
     // Before the window or the view has a size a client pixel is one screen unit.
-    gRenderer.clientWidth = gRenderer.clientHeight = 0;
+    gView.clientWidth = gView.clientHeight = 0;
     Send(WM_MOUSEMOVE, 0, 400, 300);
-    EXPECT_EQ(gRenderer.mouseX, 400);
-    EXPECT_EQ(gRenderer.mouseY, 300);
+    EXPECT_EQ(gView.mouseX, 400);
+    EXPECT_EQ(gView.mouseY, 300);
     Send(WM_SIZE, 0, 1024, 768);
-    gRenderer.aspect = 0.0f;
+    gView.aspect = 0.0f;
     Send(WM_MOUSEMOVE, 0, 401, 301);
-    EXPECT_EQ(gRenderer.mouseX, 401);
-    EXPECT_EQ(gRenderer.mouseY, 301);
+    EXPECT_EQ(gView.mouseX, 401);
+    EXPECT_EQ(gView.mouseY, 301);
 }
 
 TEST_F(WindowProcTest, UnderAMenuTheSizeKeysAndMousePositionAreStillKept)
@@ -107,7 +108,7 @@ TEST_F(WindowProcTest, UnderAMenuTheSizeKeysAndMousePositionAreStillKept)
     Block* block = NewBlock(300.0f, 400.0f);
     gMenu.visible = true;
     EXPECT_EQ(Send(WM_SIZE, 0, 800, 600), 0);
-    EXPECT_EQ(gRenderer.clientWidth, 800);
+    EXPECT_EQ(gView.clientWidth, 800);
     Send(WM_SIZE, 0, 1024, 768);
 
     Key(WM_KEYDOWN, VK_LEFT);
@@ -118,7 +119,7 @@ TEST_F(WindowProcTest, UnderAMenuTheSizeKeysAndMousePositionAreStillKept)
     EXPECT_EQ(gKeyTable.IsDown(VK_LEFT), 0);
 
     Send(WM_MOUSEMOVE, 0, 315, 418);
-    EXPECT_EQ(gRenderer.mouseX, 315);
+    EXPECT_EQ(gView.mouseX, 315);
     EXPECT_EQ(gGameState.hovered, nullptr);
 
     gMenu.visible = false;
@@ -159,7 +160,7 @@ TEST_F(WindowProcTest, GameKeys)
         EXPECT_EQ(Key(WM_KEYUP, press.key), 0);
         EXPECT_EQ(gGameState.spaceMode, press.spaceMode == 1);
         EXPECT_EQ(gGameState.anchorAll, press.anchorAll == 1);
-        EXPECT_EQ(gRenderer.lightingOn, press.lightingOn == 1);
+        EXPECT_EQ(gView.lightingOn, press.lightingOn == 1);
         EXPECT_EQ(gRenderer.bufferViewMode, press.bufferView);
         EXPECT_NEAR(gRenderer.surfaceClear[0], press.red, 1e-6f);
         EXPECT_NEAR(gRenderer.surfaceClear[1], press.green, 1e-6f);

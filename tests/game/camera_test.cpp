@@ -1,3 +1,4 @@
+#include "app/view.h"
 #include "tests/support/gameplay_fixture.h"
 
 using testplay::GameplayTest;
@@ -13,8 +14,8 @@ protected:
     {
         GameplayTest::SetUp();
         // The cursor in the middle of the screen asks for no look-ahead.
-        gRenderer.mouseX = 512;
-        gRenderer.mouseY = 384;
+        gView.mouseX = 512;
+        gView.mouseY = 384;
         PutHero(400.0f, 400.0f);
     }
     static void Frames(int count)
@@ -32,7 +33,7 @@ protected:
         gCamera.SetTarget(targetX, 400.0f);
         float x = cameraX;
         float y = 0.0f;
-        gRenderer.SetCamera(x, y);
+        gView.SetCamera(x, y);
     }
 };
 
@@ -43,14 +44,14 @@ TEST_F(CameraTest, FreeScrollBuildsUpAndStopsDeadAtTheEnd)
     Frames(100);
     EXPECT_NEAR(gCamera.velocityX, 100.0f, 1e-3f);
     // 5000 px/s per second: 2500 px (+ one frame's worth of the discrete sum) after 1 s.
-    EXPECT_NEAR(gRenderer.cameraX, 2525.0f, 0.5f);
+    EXPECT_NEAR(gView.cameraX, 2525.0f, 0.5f);
 
     int frames = 0;
-    while (gRenderer.cameraX < gRenderer.cameraMaxX && frames < 1000) {
+    while (gView.cameraX < gView.cameraMaxX && frames < 1000) {
         Frames(1);
         ++frames;
     }
-    EXPECT_EQ(gRenderer.cameraX, 7168.0f);
+    EXPECT_EQ(gView.cameraX, 7168.0f);
     EXPECT_EQ(gCamera.velocityX, 0.0f);
 }
 
@@ -61,7 +62,7 @@ TEST_F(CameraTest, FreeScrollGlideDiesAwayInAFifthOfASecond)
         SCOPED_TRACE(start);
         float x = 3000.0f;
         float y = 0.0f;
-        gRenderer.SetCamera(x, y);
+        gView.SetCamera(x, y);
         gCamera.velocityX = start;
         Frames(19);
         EXPECT_NEAR(gCamera.velocityX, start * 0.05f, 1e-3f);
@@ -79,12 +80,12 @@ TEST_F(CameraTest, FreeScrollStandsUnderAMenu)
     gCamera.velocityY = 40.0f;
     float x = 3000.0f;
     float y = 0.0f;
-    gRenderer.SetCamera(x, y);
+    gView.SetCamera(x, y);
     gMenu.visible = true;
     Frames(10);
     EXPECT_EQ(gCamera.velocityX, 0.0f);
     EXPECT_EQ(gCamera.velocityY, 40.0f);
-    EXPECT_EQ(gRenderer.cameraX, 3000.0f);
+    EXPECT_EQ(gView.cameraX, 3000.0f);
 }
 
 TEST_F(CameraTest, FollowCatchesUpAtFiveHundredPixelsASecond)
@@ -95,7 +96,7 @@ TEST_F(CameraTest, FollowCatchesUpAtFiveHundredPixelsASecond)
     EXPECT_GT(gCamera.targetX - (gCamera.followX + 0.25f * kView), 1.0f);
     Frames(2);
     EXPECT_NEAR(gCamera.followX + 0.25f * kView, gCamera.targetX, 1e-2f);
-    EXPECT_NEAR(gRenderer.cameraX, 1000.0f, 0.1f);
+    EXPECT_NEAR(gView.cameraX, 1000.0f, 0.1f);
 }
 
 TEST_F(CameraTest, LookAheadAtTheScreenEdgeMovesTheViewUntilTheWindowIsAtItsEdge)
@@ -103,11 +104,11 @@ TEST_F(CameraTest, LookAheadAtTheScreenEdgeMovesTheViewUntilTheWindowIsAtItsEdge
     const float followX = 2000.0f;
     const float start = followX - 0.675f * kView;
     Follow(followX, followX + 0.1f * kView, start);
-    gRenderer.mouseX = 1024;
+    gView.mouseX = 1024;
     Frames(100);
-    EXPECT_NEAR(gRenderer.cameraX, start + 300.0f, 0.01f);
+    EXPECT_NEAR(gView.cameraX, start + 300.0f, 0.01f);
     Frames(200);
-    EXPECT_FLOAT_EQ(gRenderer.cameraX, followX - 0.075f * kView);
+    EXPECT_FLOAT_EQ(gView.cameraX, followX - 0.075f * kView);
     EXPECT_EQ(gCamera.followX, followX);
 }
 
@@ -129,9 +130,9 @@ TEST_F(CameraTest, NoLookAheadAtEitherEndOfTheLevel)
         if (c.key)
             gKeyTable.keys[c.key] = 1;
         Follow(c.followX, c.targetX, c.cameraX);
-        gRenderer.mouseX = c.mouseX;
+        gView.mouseX = c.mouseX;
         Frames(50);
-        EXPECT_EQ(gRenderer.cameraX, c.cameraX);
+        EXPECT_EQ(gView.cameraX, c.cameraX);
         EXPECT_TRUE(gCamera.followX == 0.325f * kView || gCamera.followX == 0.075f * kView + 7168.0f);
     }
 }
@@ -158,7 +159,7 @@ TEST_F(CameraTest, VerticalRulesOnlyMoveTheBandWithinAFlatRange)
         PutHero(1100.0f, c.heroY);
         gCamera.SetTarget(1100.0f, 2000.0f);
         Frames(1);
-        EXPECT_EQ(gRenderer.cameraY, 0.0f);
+        EXPECT_EQ(gView.cameraY, 0.0f);
         EXPECT_NEAR(gCamera.verticalFactor, c.factor, 1e-3f);
     }
 }
@@ -170,16 +171,16 @@ TEST_F(CameraTest, GameOverPauseKeepsCatchUpButNotLookAhead)
     gCamera.Reset();
     const float reset = gCamera.followX;
     gGameState.gameOver = true;
-    gRenderer.mouseX = 1024;
-    const float before = gRenderer.cameraX;
+    gView.mouseX = 1024;
+    const float before = gView.cameraX;
     Frames(1);
     EXPECT_FLOAT_EQ(gCamera.followX, reset + 5.0f);
-    EXPECT_FLOAT_EQ(gRenderer.cameraX, before + 5.0f);
+    EXPECT_FLOAT_EQ(gView.cameraX, before + 5.0f);
     EXPECT_EQ(gCamera.verticalFactor, 0.0f);
 
     // Once the pause is over the factor left by the reset comes into its range.
     gGameState.gameOver = false;
-    gRenderer.mouseX = 512;
+    gView.mouseX = 512;
     Frames(1);
     EXPECT_FLOAT_EQ(gCamera.verticalFactor, 0.1f);
 }
@@ -194,7 +195,7 @@ TEST_F(CameraTest, HomeZeroesEverythingButTheMode)
                               gCamera.followX, gCamera.verticalFactor, gCamera.targetX, gCamera.targetY})
         EXPECT_EQ(value, 0.0f);
     EXPECT_EQ(gCamera.mode, Camera::kFreeScroll);
-    EXPECT_EQ(gRenderer.cameraX, 0.0f);
+    EXPECT_EQ(gView.cameraX, 0.0f);
 }
 
 }  // namespace

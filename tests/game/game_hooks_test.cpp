@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "app/view.h"
 #include "platform/random.h"
 #include "tests/support/gameplay_fixture.h"
 
@@ -138,14 +139,14 @@ TEST_F(GameHooksTest, AttachAndDetachPlayOneOfThreeAtRandom)
 TEST_F(GameHooksTest, StartLevelPutsTheViewHomeAndStartsTheCutScene)
 {
     gMenu.windows.push_back(Menu::TutorialWindow{1, 2, 256, 256, 0, 0.5f, 1.0f, "old"});
-    gRenderer.cameraX = 500.0f;
+    gView.cameraX = 500.0f;
     gCamera.followX = 900.0f;
     gCamera.velocityY = 3.0f;
     gCamera.SetMode(Camera::kFreeScroll);
     gGameState.levelTime = 30.0f;
     gGameState.StartLevel();
     EXPECT_TRUE(gMenu.windows.empty());
-    EXPECT_EQ(gRenderer.cameraX, 0.0f);
+    EXPECT_EQ(gView.cameraX, 0.0f);
     EXPECT_EQ(gCamera.followX, 0.0f);
     EXPECT_EQ(gCamera.velocityY, 0.0f);
     EXPECT_EQ(gCamera.mode, Camera::kFreeScroll);
@@ -162,7 +163,7 @@ TEST_F(GameHooksTest, StartLevelPutsTheViewHomeAndStartsTheCutScene)
 
 TEST_F(GameHooksTest, GameOverResetsTheFollowWindowEvenAfterAVictory)
 {
-    gRenderer.cameraX = 1000.0f;
+    gView.cameraX = 1000.0f;
     gCamera.verticalFactor = 0.5f;
     gGameState.gameOverTimer = 3.0f;
     gGameState.victory = true;
@@ -251,7 +252,7 @@ TEST_F(GameHooksTest, VictoryFollowedByAMenuRestartsTheLevelFromItsFile)
     gGameState.Update();
     EXPECT_EQ(gGameState.cutSceneStep, -1);
     EXPECT_TRUE(gGameState.introDone);
-    EXPECT_TRUE(gRenderer.lightingOn);
+    EXPECT_TRUE(gView.lightingOn);
 }
 
 TEST_F(GameHooksTest, WinningInTheEditorOrSandboxKeepsThePlayersMap)
@@ -317,8 +318,8 @@ TEST_F(GameHooksTest, FailedReloadLeavesAnEmptyMapAndNothingPointingIntoIt)
         EXPECT_TRUE(gPhysics.blockShapes.empty());
         EXPECT_EQ(gGameState.sandbox, c.sandboxAfter);
         // Play goes on over the empty map.
-        gRenderer.mouseX = 315;
-        gRenderer.mouseY = 418;
+        gView.mouseX = 315;
+        gView.mouseY = 418;
         StepFrames(3);
         gGameState.OnMouseMove(315, 418);
         EXPECT_EQ(gGameState.hovered, nullptr);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/view.h"
 #include "tests/support/world_fixture.h"
 
 using testworld::AdvanceFrame;
@@ -215,9 +216,9 @@ TEST_F(HeroTest, LandingInTheJumpStateKeepsTheJumpFramesUntilAirborneAgain)
 TEST_F(HeroTest, SpaceModePullsOnePixelPerSecondTowardsTheCursor)
 {
     gGameState.spaceMode = true;
-    gRenderer.cameraX = 100;
-    gRenderer.mouseX = 700;  // cursor at (800, 700)
-    gRenderer.mouseY = 700;
+    gView.cameraX = 100;
+    gView.mouseX = 700;  // cursor at (800, 700)
+    gView.mouseY = 700;
     x = 500;
     y = 300;
     for (int surface : {Hero::kRed, Hero::kGreen, Hero::kAirborne}) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/view.h"
 #include "game/comet.h"
 #include "game/level_tables.h"
 #include "tests/support/gameplay_fixture.h"
@@ -63,7 +64,7 @@ TEST_F(LevelFlowTest, UninterruptedCutSceneSwitchesScenesOnItsTimeline)
             switches.push_back({gGameState.cutSceneStep, t});
         previous = gGameState.cutSceneStep;
         if (gGameState.cutSceneStep > 0) {
-            lightingOffThroughout = lightingOffThroughout && !gRenderer.lightingOn;
+            lightingOffThroughout = lightingOffThroughout && !gView.lightingOn;
             EXPECT_EQ(gGameState.levelTime, 0.0f);
         }
     }
@@ -76,7 +77,7 @@ TEST_F(LevelFlowTest, UninterruptedCutSceneSwitchesScenesOnItsTimeline)
         EXPECT_LE(switches[i].at, expected[i].at + 6 * kMillisecond) << i;
     }
     EXPECT_TRUE(lightingOffThroughout);
-    EXPECT_TRUE(gRenderer.lightingOn);
+    EXPECT_TRUE(gView.lightingOn);
     EXPECT_TRUE(gGameState.introDone);
     EXPECT_FALSE(gGameState.cutSceneRunning);
     EXPECT_EQ(gGameState.stepDuration, 0.0f);
@@ -119,14 +120,14 @@ TEST_F(LevelFlowTest, InterruptedCutSceneEndsOnceTheClockRunsAgain)
             if (c.menuClosesAt > 0.0 && gMenu.visible && t >= c.menuClosesAt)
                 CloseMenu();
             Frame(t == 0.0 ? 0.0 : kMillisecond);
-            lightingWentOff = lightingWentOff || !gRenderer.lightingOn;
+            lightingWentOff = lightingWentOff || !gView.lightingOn;
             if (gGameState.cutSceneStep == -1)
                 endedAt = t;
         }
         EXPECT_GE(endedAt, c.endsAt);
         EXPECT_LE(endedAt, c.endsAt + 6 * kMillisecond);
         EXPECT_EQ(lightingWentOff, c.lightingWentOff);
-        EXPECT_TRUE(gRenderer.lightingOn);
+        EXPECT_TRUE(gView.lightingOn);
         EXPECT_TRUE(gGameState.introDone);
     }
 }
@@ -284,11 +285,11 @@ TEST_F(LevelFlowTest, VictoryPictureFadesInOverFiveSeconds)
     } steps[] = {{0.0, 0.0f}, {1.0, 0.2f}, {2.5, 0.7f}, {1.5, 1.0f}, {3.0, 1.0f}};
     for (const auto& step : steps) {
         Frame(step.after);
-        EXPECT_NEAR(gRenderer.backgroundAlpha, step.alpha, 1e-6f);
+        EXPECT_NEAR(gView.backgroundAlpha, step.alpha, 1e-6f);
     }
     gGameState.victory = false;
     Frame(0.1);
-    EXPECT_EQ(gRenderer.backgroundAlpha, 0.0f);
+    EXPECT_EQ(gView.backgroundAlpha, 0.0f);
 }
 
 TEST_F(LevelFlowTest, EdgeScrollInputInTheSandboxAndEditor)
@@ -320,8 +321,8 @@ TEST_F(LevelFlowTest, EdgeScrollInputInTheSandboxAndEditor)
             std::memset(gKeyTable.keys, 0, sizeof gKeyTable.keys);
             if (c.key)
                 gKeyTable.keys[c.key] = 1;
-            gRenderer.mouseX = c.mx;
-            gRenderer.mouseY = c.my;
+            gView.mouseX = c.mx;
+            gView.mouseY = c.my;
             Frame(0.01);
             EXPECT_NEAR(gCamera.scrollX, c.scrollX, 1e-4f);
             EXPECT_NEAR(gCamera.scrollY, c.scrollY, 1e-4f);
@@ -331,7 +332,7 @@ TEST_F(LevelFlowTest, EdgeScrollInputInTheSandboxAndEditor)
     // In the game mode the inputs are left alone.
     gGameState.sandbox = gGameState.editorMode = false;
     gCamera.scrollX = gCamera.scrollY = 7.0f;
-    gRenderer.mouseX = 1024;
+    gView.mouseX = 1024;
     Frame(0.01);
     EXPECT_EQ(gCamera.scrollX, 7.0f);
     EXPECT_EQ(gCamera.scrollY, 7.0f);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/view.h"
 #include "tests/support/gameplay_fixture.h"
 
 using testplay::GameplayTest;
@@ -141,8 +142,8 @@ TEST_F(MouseHandlingTest, DraggedBlockFollowsTheCursorAndWeldsWhereItIsDropped)
     gGameState.anchorAll = true;
     HoverOver(alone);
     gGameState.OnLeftButtonDown(615, 418);
-    gRenderer.mouseX = 685;
-    gRenderer.mouseY = 418;
+    gView.mouseX = 685;
+    gView.mouseY = 418;
     StepFrames(120);
     EXPECT_NEAR(alone->GetWorldX(), 670.0f, 10.0f);
     EXPECT_NEAR(alone->GetWorldY(), 400.0f, 10.0f);

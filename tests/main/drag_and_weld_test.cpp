@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kRunSeconds = 30.0;
+// Only a guard against a game that never ends: the script itself counts frames.
+constexpr double kRunSeconds = 120.0;
 
 // The windowed 1024 x 768 program played by a script of input in a folder of its own:
 // bin/ to run in, and assets/ with the build's assets but no block maps, so the level
@@ -77,17 +78,17 @@ protected:
 };
 
 // The default map's upper row has a four-cell block at (420, 696) to (540, 732). The
-// script leaves the main menu with Esc, waits for its fade-out, holds every group in place
-// (key O), as the level plays, then takes that block by its middle, lifts it and brings it
-// down again or leaves it in the air.
+// script, timed in frames, leaves the main menu with Esc, holds every group in place (key
+// O) once the menu has faded out (12 frames), as the level plays, then takes that block by
+// its middle, lifts it and brings it down again or leaves it in the air.
 constexpr const char* kHoldMapInPlace =
-    "0 keydown Escape\n10 keyup Escape\n500 keydown O\n510 keyup O\n520 move 480 714\n540 ldown 480 714\n";
+    "frames\n0 keydown Escape\n1 keyup Escape\n14 keydown O\n15 keyup O\n16 move 480 714\n17 ldown 480 714\n";
 constexpr int kDefaultMapBlocks = 60;
 
 TEST_F(DragAndWeldTest, ABlockDraggedBackIntoTheWallWeldsToIt)
 {
     const BlockStateFile map = Play(std::string(kHoldMapInPlace) +
-                                    "560 move 480 600\n1000 move 480 714\n1500 lup 480 714\n1600 close\n");
+                                    "18 move 480 600\n44 move 480 714\n74 lup 480 714\n80 close\n");
     ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
     EXPECT_LT(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
     const auto& dropped = BlockNear(map, 420.0f, 696.0f);
@@ -98,7 +99,7 @@ TEST_F(DragAndWeldTest, ABlockDraggedBackIntoTheWallWeldsToIt)
 
 TEST_F(DragAndWeldTest, ABlockLeftInTheAirStaysWhereItWasDropped)
 {
-    const BlockStateFile map = Play(std::string(kHoldMapInPlace) + "560 move 480 400\n1500 lup 480 400\n1600 close\n");
+    const BlockStateFile map = Play(std::string(kHoldMapInPlace) + "18 move 480 400\n74 lup 480 400\n80 close\n");
     ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
     EXPECT_EQ(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
     const auto& dropped = BlockNear(map, 420.0f, 382.0f);

@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,11 +31,22 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds)
     return true;
 }
 
-GameProcess::GameProcess(const std::string& program, const std::filesystem::path& workingFolder)
+GameProcess::GameProcess(const std::string& program, const std::filesystem::path& programFolder,
+                         const std::filesystem::path& startFolder, const std::filesystem::path& errorFile)
 {
-    const std::string path = BuildDir() / "bin" / program;
+    namespace fs = std::filesystem;
+    const fs::path built = BuildDir() / "bin" / program;
+    const std::string path = programFolder / program;
+    if (!fs::equivalent(programFolder, built.parent_path()))
+        fs::copy_file(built, path, fs::copy_options::overwrite_existing);
+    const fs::path workingFolder = startFolder.empty() ? programFolder : startFolder;
     pid = fork();
     if (pid == 0) {
+        if (!errorFile.empty()) {
+            const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (error < 0 || dup2(error, STDERR_FILENO) < 0)
+                _exit(127);
+        }
         if (chdir(workingFolder.c_str()) == 0)
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);

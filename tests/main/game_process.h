@@ -14,15 +14,20 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds);
 
 class GameProcess {
 public:
-    // Starts build/bin/<program> in the working folder, with the test's environment.
-    GameProcess(const std::string& program, const std::filesystem::path& workingFolder);
+    // Starts <program> placed in programFolder, build/bin's own or a copy made there, so
+    // that it runs beside that folder's ../assets. It is started from startFolder (the
+    // program's folder if empty) with the test's environment; its stderr goes to
+    // errorFile if one is named.
+    GameProcess(const std::string& program, const std::filesystem::path& programFolder,
+                const std::filesystem::path& startFolder = {}, const std::filesystem::path& errorFile = {});
     // Kills the program if a failed test left it running.
     ~GameProcess();
 
     bool Running();
     // True once the program turns SIGTERM into a close request instead of dying of it.
     bool CatchesTermination() const;
-    // Sends SIGTERM and waits for the exit: the exit code, or -1 for a crash or a hang.
+    // Sends SIGTERM unless the program has ended and waits for the exit: the exit code, or
+    // -1 for a crash or a hang.
     int Terminate();
 
 private:

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -132,9 +134,70 @@ TEST(RunWithoutLogTest, RunsAndExitsCleanlyWhenTheLogCannotBeCreated)
     }
 
     EXPECT_TRUE(fs::is_empty(bin / "debugLog.txt"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(bin), fs::directory_iterator()), 1)
-        << "the game wrote a file in its working folder";
+    for (const auto& entry : fs::directory_iterator(bin)) {
+        EXPECT_TRUE(entry.path().filename() == "debugLog.txt" || entry.path().filename() == "SkyMender_d")
+            << "the game wrote " << entry.path() << " in its folder";
+    }
     fs::remove_all(root);
+}
+
+// Started from any folder, the program works as from its shortcut: in its own folder.
+class StartFolderTest : public StartUpTest {
+protected:
+    void SetUp() override
+    {
+        StartUpTest::SetUp();
+        char pattern[] = "/tmp/start_folder_XXXXXX";
+        elsewhere = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(elsewhere); }
+
+    fs::path elsewhere;
+};
+
+TEST_F(StartFolderTest, FromAnotherFolderItFindsItsAssetsAndLogsBesideItself)
+{
+    {
+        GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere);
+        ASSERT_TRUE(WaitUntil([&] { return LogHas(logPath, "Init Completed") || !game.Running(); },
+                              kStartSeconds));
+        ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+        EXPECT_EQ(game.Terminate(), 0);
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the folder it was started from";
+
+    // The numbered sets are probed until a file is missing: each texture it could not
+    // load must really be absent from build/assets, and the effects must have loaded.
+    int missingTextures = 0;
+    for (const auto& line : ReadLog(logPath)) {
+        const std::string prefix = "Could Not Load Texture: ..\\assets\\";
+        EXPECT_EQ(line.text.find("Could not load sprite effect"), std::string::npos);
+        if (line.text.rfind(prefix, 0) != 0)
+            continue;
+        ++missingTextures;
+        std::string file = line.text.substr(prefix.size());
+        std::replace(file.begin(), file.end(), '\\', '/');
+        EXPECT_FALSE(fs::exists(BuildDir() / "assets" / file)) << line.text;
+    }
+    EXPECT_GT(missingTextures, 0) << "no numbered set was probed to its end";
+}
+
+TEST_F(StartFolderTest, WithoutItsAssetsFolderItSaysWhereItLookedAndFails)
+{
+    const fs::path bin = elsewhere / "game" / "bin";
+    fs::create_directories(bin);
+    const fs::path errors = elsewhere / "stderr.txt";
+    {
+        GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere, errors);
+        ASSERT_TRUE(WaitUntil([&] { return !game.Running(); }, kStartSeconds)) << "it ran without its assets";
+        EXPECT_EQ(game.Terminate(), 1);
+    }
+    std::ifstream file(errors);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("no assets folder at " + (elsewhere / "game" / "assets").string()), std::string::npos)
+        << text;
+    EXPECT_FALSE(fs::exists(bin / "debugLog.txt"));
+    EXPECT_FALSE(fs::exists(elsewhere / "debugLog.txt"));
 }
 
 }  // namespace

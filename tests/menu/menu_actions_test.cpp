@@ -135,7 +135,7 @@ TEST_F(MenuTest, UnderAMenuOnlyTabAndGAmongTheGameKeysWork)
     Press(VK_TAB);
     EXPECT_EQ(gRenderer.bufferViewMode, 1);
     Press('G');
-    EXPECT_FALSE(gRenderer.lightingOn);
+    EXPECT_FALSE(gView.lightingOn);
 }
 
 TEST_F(MenuTest, ExitEndsTheLoopAfterThisPass)
@@ -271,7 +271,7 @@ TEST_F(MenuTest, ShapeButtonsAddTheirBlockAtTheViewsCornerAndKeepTheMenuOpen)
         {"Small Down Left", {{0, 0}, {60, 0}, {60, 36}, {30, 36}}},
         {"Small Down Right", {{0, 0}, {60, 0}, {30, 36}, {0, 36}}},
     };
-    gRenderer.cameraX = 300.0f;
+    gView.cameraX = 300.0f;
     gMenu.Open(Menu::kBlockMenu);
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.button);

@@ -22,12 +22,14 @@ protected:
         gRenderer.device->MakeCurrent();
         UsePreset(preset.width, preset.height, preset.aspect);
     }
-    // The menu opened and faded in, then two frames (panel borders show from the second).
-    static Image ShowMenu(int type)
+    // The menu opened and faded in; as panels, as if no Button picture had loaded.
+    static void OpenFadedIn(int type, bool asPanels)
     {
         gMenu.Open(type);
+        if (asPanels)
+            for (Menu::Button& button : gMenu.buttons)
+                button.icon = 1000;
         RunMenu(0.5);
-        return RenderFrames(gRenderer, 2);
     }
     static void Save(const Image& image, const std::string& name)
     {
@@ -45,13 +47,6 @@ int Brightness(const Image& image, int x, int y)
     return p[0] + p[1] + p[2];
 }
 
-// Every button a panel: as if no Button picture had loaded.
-void MakePanels()
-{
-    for (Menu::Button& button : gMenu.buttons)
-        button.icon = 1000;
-}
-
 // The main menu's picture in the README (docs/main_menu.png) is the frame this test
 // writes to build/main_menu.png.
 TEST_F(MenuDrawingTest, MainMenuOverTheGameRightAfterStartUp)
@@ -61,7 +56,8 @@ TEST_F(MenuDrawingTest, MainMenuOverTheGameRightAfterStartUp)
     gGameState.BuildDefaultMap();
     gGameState.anchorAll = true;
     const Image before = RenderFrames(gRenderer, 1);
-    const Image frame = ShowMenu(Menu::kMainMenu);
+    OpenFadedIn(Menu::kMainMenu, false);
+    const Image frame = RenderFrames(gRenderer, 2);
     Save(frame, "main_menu.png");
 
     // "Start New Game" (384, 200)-(640, 285) shows its green face; "Exit" its red one.
@@ -79,10 +75,8 @@ TEST_F(MenuDrawingTest, MainMenuOverTheGameRightAfterStartUp)
 TEST_F(MenuDrawingTest, AHoveredPanelIsLighterAndHasABorder)
 {
     StartIn(kPreset4By3);
-    gMenu.Open(Menu::kGamePause);
-    MakePanels();
-    RunMenu(0.5);
-    // "Resume Game" at (384, 550)-(640, 635).
+    OpenFadedIn(Menu::kGamePause, true);
+    // Panel borders show from the second frame on. "Resume Game" at (384, 550)-(640, 635).
     const Image normal = RenderFrames(gRenderer, 2);
     Send(WM_MOUSEMOVE, 400, 600);
     ASSERT_TRUE(ButtonNamed("Resume Game")->hovered);
@@ -96,9 +90,7 @@ TEST_F(MenuDrawingTest, AHoveredPanelIsLighterAndHasABorder)
 TEST_F(MenuDrawingTest, LabelsLieInsideTheirButtonsInTheWidePreset)
 {
     StartIn(kPresetWide);
-    gMenu.Open(Menu::kMainMenu);
-    MakePanels();
-    RunMenu(0.5);
+    OpenFadedIn(Menu::kMainMenu, true);
     const Image labelled = RenderFrames(gRenderer, 2);
     for (Menu::Button& button : gMenu.buttons)
         button.text.clear();

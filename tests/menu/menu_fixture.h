@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/running.h"
+#include "app/view.h"
 #include "app/window_proc.h"
 #include "menu/menu.h"
 #include "tests/support/gameplay_fixture.h"
@@ -72,10 +73,10 @@ protected:
     }
     static void UsePreset(int width, int height, float aspect)
     {
-        gRenderer.backBufferWidth = gRenderer.clientWidth = width;
-        gRenderer.backBufferHeight = gRenderer.clientHeight = height;
-        gRenderer.aspect = aspect;
-        gRenderer.cameraMaxX = 8192.0f - static_cast<float>(gRenderer.ViewWidth());
+        gView.backBufferWidth = gView.clientWidth = width;
+        gView.backBufferHeight = gView.clientHeight = height;
+        gView.aspect = aspect;
+        gView.cameraMaxX = 8192.0f - static_cast<float>(gView.ViewWidth());
     }
 };
 

@@ -190,6 +190,39 @@ TEST_F(DeviceTest, AStrideChangeOnTheSameBufferIsHonoured)
     }
 }
 
+// A texture of one-texel black and white columns, drawn 1:1 with the half-texel
+// correction Direct3D 9 needs (u - 0.5 / width), reads back as the same columns: the
+// device rasterises on Direct3D 9's pixel centres.
+TEST_F(DeviceTest, AOneTexelPatternDrawnOneToOneReadsBackCrisp)
+{
+    Image stripes(16, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t level = x % 2 ? 255 : 0;
+            const uint8_t texel[4] = {level, level, level, 255};
+            std::copy_n(texel, 4, stripes.Pixel(x, y));
+        }
+    device->SetTexture(0, device->CreateTextureFromImage(stripes));
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    for (D3DSAMPLERSTATETYPE filter : {D3DSAMP_MAGFILTER, D3DSAMP_MINFILTER, D3DSAMP_MIPFILTER})
+        device->SetSamplerState(0, filter, D3DTEXF_LINEAR);
+    Vertex* v = nullptr;
+    ASSERT_TRUE(vertices->Lock(reinterpret_cast<void**>(&v), D3DLOCK_DISCARD));
+    const float du = 0.5f / 16, dv = 0.5f / 4;
+    v[0] = {8, 8, 0, 0 - du, 0 - dv, 0xFFFFFFFF};
+    v[1] = {24, 8, 0, 1 - du, 0 - dv, 0xFFFFFFFF};
+    v[2] = {24, 12, 0, 1 - du, 1 - dv, 0xFFFFFFFF};
+    v[3] = {8, 12, 0, 0 - du, 1 - dv, 0xFFFFFFFF};
+    vertices->Unlock();
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2);
+
+    // Pixel 8 + i shows texel i - 1.
+    for (int x = 9; x < 24; ++x) {
+        const uint32_t expected = (x - 9) % 2 ? 0xFFFFFFFF : 0xFF000000;
+        EXPECT_EQ(screen.Pixel(x, 10), expected) << "x " << x;
+    }
+}
+
 TEST(DeviceCreationTest, RefusalsSayWhy)
 {
     SDL_Init(SDL_INIT_VIDEO);

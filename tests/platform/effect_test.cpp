@@ -137,6 +137,105 @@ TEST_F(EffectTest, PassesWriteSeveralRenderTargets)
     EXPECT_EQ(image.Pixel(5, 5)[2], 255);
 }
 
+// A pass that copies "pattern" over the whole target, its corners given in clip space
+// with the texture coordinates of each.
+const char* const kCopyEffect = R"(@common
+uniform sampler2D pattern;
+@shader Screen vertex
+out vec2 uv;
+void main()
+{
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+    uv = inTexCoord;
+}
+@shader Copy fragment
+in vec2 uv;
+void main()
+{
+    fxTarget0 = texture(pattern, uv);
+}
+@technique Copy
+@pass 0 Screen Copy
+)";
+
+class EffectSamplingTest : public EffectTest {
+protected:
+    // The whole target, u from 0 to uRight across, v from 0 to 1 down, each shifted by
+    // the given texel offsets.
+    void FullScreen(float uRight, float du, float dv)
+    {
+        GfxVertexBuffer* quad = device->CreateVertexBuffer(sizeof(Vertex) * 4, D3DUSAGE_DYNAMIC, 0);
+        Vertex* v = nullptr;
+        ASSERT_TRUE(quad->Lock(reinterpret_cast<void**>(&v), D3DLOCK_DISCARD));
+        v[0] = {-1, 1, 0, du, dv};
+        v[1] = {1, 1, 0, uRight + du, dv};
+        v[2] = {1, -1, 0, uRight + du, 1 + dv};
+        v[3] = {-1, -1, 0, du, 1 + dv};
+        quad->Unlock();
+        device->SetStreamSource(0, quad, 0, sizeof(Vertex));
+    }
+
+    GfxTexture* Texture(int width, int height, uint32_t (*colour)(int x, int y))
+    {
+        Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t c = colour(x, y);
+                const uint8_t rgba[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
+                std::copy_n(rgba, 4, image.Pixel(x, y));
+            }
+        return device->CreateTextureFromImage(image);
+    }
+};
+
+// The full-screen passes' half-texel offset (0.5 / W, 0.5 / H) samples every texel at its
+// centre, so a one-texel checkerboard copies through unblurred.
+TEST_F(EffectSamplingTest, AFullScreenPassWithTheHalfTexelOffsetCopiesTexelForPixel)
+{
+    std::string error;
+    auto effect = Load(kCopyEffect, &error);
+    ASSERT_TRUE(effect) << error;
+    effect->SetTexture("pattern", Texture(64, 48, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u; }));
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    FullScreen(1, 0.5f / 64, 0.5f / 48);
+    DrawAllPasses(effect.get());
+    for (int y = 0; y < 48; y += 7)
+        for (int x = 0; x < 64; x += 5)
+            EXPECT_EQ(screen.Pixel(x, y), (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u) << x << ", " << y;
+}
+
+// A sampler without a line of its own reads with the device's states of its stage, as
+// Direct3D 9 effects do; one with a line keeps its own.
+TEST_F(EffectSamplingTest, SamplersFollowTheDeviceUnlessTheEffectSetsTheirStates)
+{
+    const struct {
+        const char* name;
+        const char* ownStates;
+        D3DTEXTUREADDRESS deviceAddress;
+        uint32_t right;  // at u 1.25
+    } cases[] = {
+        {"device clamps", "", D3DTADDRESS_CLAMP, 0xFF00FF00},
+        {"device wraps", "", D3DTADDRESS_WRAP, 0xFFFF0000},
+        {"own wrap over the device's clamp", "@sampler pattern wrap point\n", D3DTADDRESS_CLAMP, 0xFFFF0000},
+    };
+    // Red on the left half, green on the right; u runs to 2 across the target.
+    GfxTexture* halves = Texture(2, 1, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0xFF00FF00u; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto effect = Load(std::string(c.ownStates) + kCopyEffect, &error);
+        ASSERT_TRUE(effect) << error;
+        effect->SetTexture("pattern", halves);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.deviceAddress);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        FullScreen(2, 0, 0);
+        DrawAllPasses(effect.get());
+        EXPECT_EQ(screen.Pixel(8, 24), 0xFFFF0000u);
+        EXPECT_EQ(screen.Pixel(40, 24), c.right);
+    }
+}
+
 TEST_F(EffectTest, BrokenFilesAreRefusedWithFileLineAndReason)
 {
     const struct {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 
 #include "platform/input_script.h"
@@ -33,23 +34,27 @@ TEST(InputScriptTest, LinesBecomeTheWindowMessagesOfAPlayer)
         {"90 keydown Escape", 90, WM_KEYDOWN, VK_ESCAPE, 0, 0},
         {"1100 close", 1100, WM_CLOSE, 0, 0, 0},
     };
-    std::string script;
+    std::string lines;
     for (const auto& c : cases)
-        script += std::string(c.line) + "\n";
-    std::istringstream text(script);
-    std::vector<ScriptedInput> inputs;
+        lines += std::string(c.line) + "\n";
+    std::istringstream text(lines);
+    InputScript script;
     std::string error;
-    ASSERT_TRUE(ParseInputScript(text, kWindowId, inputs, error)) << error;
+    ASSERT_TRUE(ParseInputScript(text, script, error)) << error;
+    EXPECT_FALSE(script.inFrames);
+    const std::vector<ScriptedInput>& inputs = script.inputs;
 
     size_t next = 0;
     for (const auto& c : cases) {
         if (c.message == 0)
             continue;
         ASSERT_LT(next, inputs.size());
-        const ScriptedInput& input = inputs[next++];
+        ScriptedInput input = inputs[next++];
+        EXPECT_EQ(EventWindowId(input.event), 0u) << c.line;
+        SetEventWindowId(input.event, kWindowId);
+        EXPECT_EQ(EventWindowId(input.event), kWindowId) << c.line;
         MSG message;
         ASSERT_TRUE(MessageFromEvent(input.event, kWindow, &message)) << c.line;
-        EXPECT_EQ(EventWindowId(input.event), kWindowId) << c.line;
         EXPECT_EQ(input.at, c.at) << c.line;
         EXPECT_EQ(message.message, c.message) << c.line;
         EXPECT_EQ(message.wParam, c.wParam) << c.line;
@@ -78,15 +83,37 @@ TEST(InputScriptTest, ABadLineRefusesTheWholeScript)
         {"0 keyup\n", "line 1: no key of the game is called \"\""},
         {"0 close now\n", "line 1: close takes nothing after it"},
         {"0 close\n1 \x01\xff\n", "line 2: no event is called \"\x01\xff\""},
+        {"frames\n0 move 1 2\nframes\n", "line 3: a line starts with its frame"},
+        {"frames\n-1 close\n", "line 2: a line starts with its frame"},
+        {"frames\n9 close\n8 close\n", "line 3: the time goes back"},
+        {"frames 60\n", "line 1: a line starts with its time in ms"},
+        {"0 close\nframes\n", "line 2: a line starts with its time in ms"},
     };
     for (const auto& c : cases) {
         std::istringstream text(c.script);
-        std::vector<ScriptedInput> inputs(1);
+        InputScript script;
+        script.inputs.resize(1);
         std::string error;
-        EXPECT_FALSE(ParseInputScript(text, kWindowId, inputs, error)) << c.script;
+        EXPECT_FALSE(ParseInputScript(text, script, error)) << c.script;
         EXPECT_EQ(error, c.error) << c.script;
-        EXPECT_EQ(inputs.size(), 1u) << c.script;
+        EXPECT_EQ(script.inputs.size(), 1u) << c.script;
+        EXPECT_FALSE(script.inFrames) << c.script;
     }
+}
+
+// After a first line "frames" the times count the main-loop passes.
+TEST(InputScriptTest, AFirstLineFramesTimesTheEventsInPasses)
+{
+    std::istringstream text("\n  frames \n0 keydown O\n3 ldown 480 714\n3 lup 480 714\n60 close\n");
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(text, script, error)) << error;
+    EXPECT_TRUE(script.inFrames);
+    const Uint64 expected[] = {0, 3, 3, 60};
+    ASSERT_EQ(script.inputs.size(), std::size(expected));
+    for (size_t i = 0; i < script.inputs.size(); ++i)
+        EXPECT_EQ(script.inputs[i].at, expected[i]);
+    EXPECT_EQ(script.inputs.back().event.type, SDL_WINDOWEVENT);
 }
 
 }  // namespace

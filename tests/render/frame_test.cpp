@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/view.h"
 #include "platform/random.h"
 #include "renderer_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -137,7 +138,7 @@ TEST_F(FrameTest, TheViewFollowsTheCamera)
 {
     AddRectBlock(1300, kRowY, 4, 1, kGreen, 2);
     gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
-    gRenderer.cameraX = 1000;
+    gView.cameraX = 1000;
     const Image frame = Frame();
     EXPECT_TRUE(ShowsColour(frame, 360, static_cast<int>(kRowY) + 18, kGreen));
 }
@@ -179,9 +180,9 @@ TEST_F(FrameTest, BlocksOutsideTheViewAreCulledBy120Pixels)
 {
     // The view is int(aspect x 768) x 768 world pixels, whatever the back buffer: here
     // the small 4:3 preset's 800 x 600 shows 1024 x 768 of the world.
-    gRenderer.backBufferWidth = 800;
-    gRenderer.backBufferHeight = 600;
-    gRenderer.cameraX = 2000;
+    gView.backBufferWidth = 800;
+    gView.backBufferHeight = 600;
+    gView.cameraX = 2000;
     const struct {
         float x, y;
         bool visible;
@@ -194,8 +195,8 @@ TEST_F(FrameTest, BlocksOutsideTheViewAreCulledBy120Pixels)
         Block* block = AddRectBlock(c.x, c.y, 1, 1, kGreen, 2);
         EXPECT_EQ(gRenderer.IsBlockVisible(block), c.visible) << c.x << ", " << c.y;
     }
-    gRenderer.backBufferWidth = 1024;
-    gRenderer.backBufferHeight = 768;
+    gView.backBufferWidth = 1024;
+    gView.backBufferHeight = 768;
 }
 
 TEST_F(FrameTest, TextIsPlacedInTheTextSpace)

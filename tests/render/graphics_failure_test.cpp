@@ -34,8 +34,10 @@ GameRun RunGame(std::string environment, bool withoutFonts)
         std::ofstream(root / "no-fonts.conf") << "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n";
         environment += " FONTCONFIG_FILE=" + (root / "no-fonts.conf").string();
     }
-    const std::string command = "cd " + (root / "bin").string() + " && env " + environment + " timeout 20 " +
-                                (fs::path(build) / "bin" / "SkyMender-1024x768").string() + " 2>&1";
+    // A copy, since the program runs in its own folder.
+    const fs::path program = root / "bin" / "SkyMender-1024x768";
+    fs::copy_file(fs::path(build) / "bin" / "SkyMender-1024x768", program);
+    const std::string command = "env " + environment + " timeout 20 " + program.string() + " 2>&1";
     GameRun run{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[256];

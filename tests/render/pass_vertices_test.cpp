@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "renderer_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -104,7 +105,7 @@ TEST_F(PassVerticesTest, ABlockBeyondTheMarginAddsNoVertices)
     } cases[] = {{1000 - 121, 0}, {1000 - 119, 4}};
     for (const auto& c : cases) {
         SetUp();
-        gRenderer.cameraX = 1000;
+        gView.cameraX = 1000;
         AddRectBlock(c.x, 300, 1, 1, kRed, BlockKind::kNormal);
         EXPECT_EQ(OneDraw([] { gRenderer.DrawBlocks(); }).size(), c.vertices) << c.x;
         TearDown();
@@ -142,7 +143,7 @@ TEST_F(PassVerticesTest, SketchLinesAreBandsInTheirRowWorldLinesFadingWithTheMen
 {
     gRenderer.menuAlpha = 0.5f;
     gRenderer.AddSketchLine(100, 100, 200, 100, 3, 0x80FF0000);  // 0xAABBGGRR: half-opaque blue
-    gRenderer.cameraX = 50;
+    gView.cameraX = 50;
     gRenderer.AddScreenLine(10, 20, 10, 60);
     const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.DrawSketchLines(); });
     EXPECT_TRUE(gRenderer.sketchLines.empty());
@@ -239,7 +240,7 @@ TEST_F(PassVerticesTest, ParallaxSetsLayThreeTilesFromTheirOffset)
     // A set of one tile draws it three times, carried along by its offset.
     std::vector<MRTTexture> single = {gRenderer.backgroundTiles3[0]};
     single.swap(gRenderer.backgroundTiles3);
-    gRenderer.cameraX = 3584;  // half the 4:3 camera range
+    gView.cameraX = 3584;  // half the 4:3 camera range
     const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.DrawParallaxBackground(); });
     single.swap(gRenderer.backgroundTiles3);
     ASSERT_EQ(draws.size(), 9u);
@@ -274,8 +275,8 @@ TEST_F(PassVerticesTest, ATutorialWindowWithoutAPictureIsABlockTexturedPanel)
 TEST_F(PassVerticesTest, BackgroundQuadAndBannerStandInTheView)
 {
     gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
-    gRenderer.cameraX = 1000;
-    gRenderer.backgroundAlpha = 0.5f;
+    gView.cameraX = 1000;
+    gView.backgroundAlpha = 0.5f;
     gRenderer.menuAlpha = 0.3f;
     const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.Render(); });
     const auto quadOf = [&](GfxTexture* texture) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/view.h"
 #include "platform/gfx/font.h"
 #include "renderer_fixture.h"
 
@@ -50,12 +51,12 @@ TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
         SCOPED_TRACE(c.name);
         auto renderer = StartRenderer(c.preset);
         ASSERT_NE(renderer->device, nullptr);
-        EXPECT_EQ(renderer->backBufferWidth, c.preset.width);
-        EXPECT_EQ(renderer->clientHeight, c.preset.height);
+        EXPECT_EQ(gView.backBufferWidth, c.preset.width);
+        EXPECT_EQ(gView.clientHeight, c.preset.height);
         EXPECT_EQ(gGBufferWidth, c.preset.width);
-        EXPECT_EQ(renderer->ViewWidth(), c.viewWidth);
-        EXPECT_EQ(renderer->cameraMaxX, c.cameraMaxX);
-        EXPECT_EQ(renderer->cameraMaxY, 0.0f);
+        EXPECT_EQ(gView.ViewWidth(), c.viewWidth);
+        EXPECT_EQ(gView.cameraMaxX, c.cameraMaxX);
+        EXPECT_EQ(gView.cameraMaxY, 0.0f);
         EXPECT_EQ(renderer->bigFont->Height(), c.bigFont);
         EXPECT_EQ(renderer->smallFont->Height(), c.smallFont);
         EXPECT_EQ(renderer->presentParameters.Windowed, c.preset.windowed);
@@ -114,7 +115,7 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
 
     EXPECT_NE(renderer->spriteEffect, nullptr);
     EXPECT_TRUE(renderer->lineReady);
-    EXPECT_TRUE(renderer->lightingOn);
+    EXPECT_TRUE(gView.lightingOn);
     for (GfxTexture* texture : {renderer->HeroTex, renderer->HeroNormals, renderer->HeroDepth, renderer->BlockAlbedoTex,
                                 renderer->BlockNormalTex, renderer->BlockDepthTex, renderer->ComitTex, renderer->LineTex,
                                 renderer->BackgroundTex, renderer->MenuTop, renderer->DefaultNormal,

@@ -3,14 +3,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/view.h"
 #include "platform/random.h"
 #include "renderer_fixture.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
 
-// A frame of the default map in the 1024 x 768 preset, written to build/screenshot.png:
-// the picture in the README (docs/screenshot.png) is this file.
+// A frame of the default map in the 1024 x 768 preset, a second after a start like the
+// program's (its blocks loose), written to build/screenshot.png: the picture in the
+// README (docs/screenshot.png) is this file.
 class ScreenshotTest : public testworld::WorldTest {
 protected:
     static void SetUpTestSuite()
@@ -24,11 +26,10 @@ TEST_F(ScreenshotTest, DefaultMapAfterASecondOfPlay)
     gRenderer.device->MakeCurrent();
     SeedRand(1);
     gGameState.BuildDefaultMap();
-    gGameState.anchorAll = true;  // as the start-up leaves the level
     StepFrames(60);
     // The mouse over a block of the upper row hovers it, as the game's mouse move does.
-    gRenderer.mouseX = 500;
-    gRenderer.mouseY = 710;
+    gView.mouseX = 500;
+    gView.mouseY = 710;
     gGameState.OnMouseMove(500, 710);
 
     const Image frame = RenderFrames(gRenderer, 2);

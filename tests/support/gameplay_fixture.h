@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/key_table.h"
+#include "app/view.h"
 #include "audio/sound_manager.h"
 #include "tests/support/world_fixture.h"
 #include "world/block_colours.h"
@@ -66,13 +67,13 @@ protected:
         gSoundManager.restarts.clear();
         gMenu.windows.clear();
         std::memset(gKeyTable.keys, 0, sizeof gKeyTable.keys);
-        gRenderer.lightingOn = true;
-        gRenderer.backgroundAlpha = 0.0f;
-        gRenderer.clientWidth = gRenderer.backBufferWidth;
-        gRenderer.clientHeight = gRenderer.backBufferHeight;
+        gView.lightingOn = true;
+        gView.backgroundAlpha = 0.0f;
+        gView.clientWidth = gView.backBufferWidth;
+        gView.clientHeight = gView.backBufferHeight;
         // Far from every block the tests put down.
-        gRenderer.mouseX = 1000;
-        gRenderer.mouseY = 10;
+        gView.mouseX = 1000;
+        gView.mouseY = 10;
         PutHero(100.0f, 100.0f);
     }
 

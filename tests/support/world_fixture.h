@@ -13,6 +13,7 @@
 
 #include "app/log.h"
 #include "app/timer.h"
+#include "app/view.h"
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/hero.h"
@@ -139,15 +140,15 @@ protected:
     {
         gRenderer.sketchLines.clear();
         gRenderer.lineReady = true;
-        gRenderer.backBufferWidth = 1024;
-        gRenderer.backBufferHeight = 768;
-        gRenderer.aspect = 1.3333334f;
-        gRenderer.cameraX = gRenderer.cameraY = 0.0f;
-        gRenderer.cameraMinX = gRenderer.cameraMinY = 0.0f;
-        gRenderer.cameraMaxX = 7168.0f;
-        gRenderer.cameraMaxY = 0.0f;
-        gRenderer.mouseX = 0;
-        gRenderer.mouseY = 0;
+        gView.backBufferWidth = 1024;
+        gView.backBufferHeight = 768;
+        gView.aspect = 1.3333334f;
+        gView.cameraX = gView.cameraY = 0.0f;
+        gView.cameraMinX = gView.cameraMinY = 0.0f;
+        gView.cameraMaxX = 7168.0f;
+        gView.cameraMaxY = 0.0f;
+        gView.mouseX = 0;
+        gView.mouseY = 0;
     }
 
     // Lines the log wrote to its file, and to the screen.

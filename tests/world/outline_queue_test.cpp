@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/view.h"
 #include "tests/support/world_fixture.h"
 #include "world/block_colours.h"
 
@@ -232,7 +233,7 @@ TEST_F(OutlineQueueTest, RowsHoldForATenthOfASecondAndHiddenBlocksKeepTheirs)
     Queued();
 
     // Out of view: nothing queued, nothing rolled.
-    gRenderer.cameraX = 2000;
+    gView.cameraX = 2000;
     testworld::AdvanceClock(0.5);
     const int64_t stamp = block->frameStamp;
     structure->Draw();

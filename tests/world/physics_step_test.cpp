@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/view.h"
 #include "tests/support/world_fixture.h"
 #include "world/block_colours.h"
 
@@ -15,8 +16,8 @@ class PhysicsStepTest : public WorldTest {
 protected:
     static void PointMouseAt(int x, int y)
     {
-        gRenderer.mouseX = x - static_cast<int>(gRenderer.cameraX);
-        gRenderer.mouseY = y - static_cast<int>(gRenderer.cameraY);
+        gView.mouseX = x - static_cast<int>(gView.cameraX);
+        gView.mouseY = y - static_cast<int>(gView.cameraY);
     }
 
     static void PlaceHero(float x, float y)
