@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "game/game_state.h"
+#include "main/window_proc.h"
 #include "platform/window.h"
 #include "render/renderer.h"
 #include "tests/support/fresh_physics.h"
@@ -32,7 +33,7 @@ void StartGame(const DisplayPreset& preset)
         return;
     started = &preset;
     gRenderer = Renderer{};
-    if (!gRenderer.Init(nullptr, SW_HIDE, preset)) {
+    if (!gRenderer.Init(nullptr, SW_HIDE, WindowProc, preset)) {
         std::fprintf(stderr, "renderer: %s\n", gRenderer.failureReason.c_str());
         std::exit(1);
     }

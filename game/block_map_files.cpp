@@ -1,35 +1,17 @@
 // Saving the block map to a block-state file and loading it back.
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "app/log.h"
 #include "game/block_state_file.h"
+#include "game/blockstates_folder.h"
 #include "game/game_state.h"
-#include "platform/paths.h"
+#include "platform/text_file.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/physics.h"
 #include "world/structure.h"
 
 namespace {
-
-std::string BlockStatePath(const char* name)
-{
-    return std::string("../assets/blockstates/") + name;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(HostPath(path), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    text = contents.str();
-    return !in.bad();
-}
 
 // The map as file tables: structures, blocks and cells numbered in list order.
 BlockStateFile CaptureMap(const std::list<Structure*>& structures)
@@ -114,15 +96,7 @@ std::vector<Structure*> BuildStructures(const BlockStateFile& file)
 bool GameState::SaveBlocks(const char* name)
 {
     const std::string path = BlockStatePath(name);
-    const std::string text = FormatBlockStateFile(CaptureMap(structures));
-    // The old file stays until the new one is complete beside it.
-    const std::string target = HostPath(path);
-    const std::string partial = target + ".part";
-    std::ofstream out(partial, std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out || std::rename(partial.c_str(), target.c_str()) != 0) {
-        std::remove(partial.c_str());
+    if (!ReplaceTextFile(path, FormatBlockStateFile(CaptureMap(structures)))) {
         gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s", path.c_str());
         return false;
     }
@@ -133,7 +107,7 @@ bool GameState::LoadBlocks(const char* name)
 {
     const std::string path = BlockStatePath(name);
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    if (!ReadTextFile(path, text)) {
         gLog.Print(Log::kFile, "Could not load gamestate file: %s", path.c_str());
         return false;
     }

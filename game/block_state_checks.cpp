@@ -125,9 +125,7 @@ bool CheckLinks(const BlockStateFile& file, std::string& error)
     return true;
 }
 
-}  // namespace
-
-bool CheckBlockStateFile(const BlockStateFile& file, std::string& error)
+bool CheckGeometry(const BlockStateFile& file, std::string& error)
 {
     for (size_t b = 0; b < file.blocks.size(); ++b) {
         std::string why;
@@ -136,5 +134,32 @@ bool CheckBlockStateFile(const BlockStateFile& file, std::string& error)
             return false;
         }
     }
-    return CheckStructureSpans(file, error) && CheckLinks(file, error);
+    return CheckStructureSpans(file, error);
+}
+
+// The positions and outlines the next save writes.
+BlockStateFile SavedCopy(BlockStateFile file)
+{
+    for (BlockStateFile::BlockRecord& block : file.blocks) {
+        block.x = AsSaved(block.x);
+        block.y = AsSaved(block.y);
+        for (BlockStateFile::Vertex& vertex : block.outline)
+            vertex = {AsSaved(vertex.x), AsSaved(vertex.y)};
+    }
+    return file;
+}
+
+}  // namespace
+
+bool CheckBlockStateFile(const BlockStateFile& file, std::string& error)
+{
+    if (!CheckGeometry(file, error))
+        return false;
+    // Whatever is taken must read back after the exit save, whose six significant digits
+    // can flatten a far outline or stretch a structure past its span.
+    if (!CheckGeometry(SavedCopy(file), error)) {
+        error = "once saved, " + error;
+        return false;
+    }
+    return CheckLinks(file, error);
 }

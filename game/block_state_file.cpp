@@ -1,65 +1,20 @@
 #include "game/block_state_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <locale>
 #include <sstream>
 
 #include "game/block_state_checks.h"
+#include "platform/text_reader.h"
 
 namespace {
 
 using CellRecord = BlockStateFile::CellRecord;
 
-// Whitespace-separated tokens with the line each one starts on.
-class TokenReader {
-public:
-    explicit TokenReader(std::string_view text) : text(text) {}
-
-    // The next token; false at the end of the text.
-    bool Next(std::string_view& token)
-    {
-        SkipSpace();
-        if (pos == text.size())
-            return false;
-        const size_t start = pos;
-        while (pos < text.size() && !IsSpace(text[pos]))
-            ++pos;
-        token = text.substr(start, pos - start);
-        return true;
-    }
-
-    bool AtEnd()
-    {
-        SkipSpace();
-        return pos == text.size();
-    }
-
-    int Line() const { return line; }
-
-private:
-    static bool IsSpace(char c)
-    {
-        return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
-    }
-
-    void SkipSpace()
-    {
-        for (; pos < text.size() && IsSpace(text[pos]); ++pos) {
-            if (text[pos] == '\n')
-                ++line;
-        }
-    }
-
-    std::string_view text;
-    size_t pos = 0;
-    int line = 1;
-};
-
 // Reads the file's records in order; the first fault stops it with a reason.
 class Parser {
 public:
-    Parser(std::string_view text, std::string& error) : tokens(text), error(error) {}
+    Parser(std::string_view text, std::string& error) : reader(text, error) {}
 
     bool Read(BlockStateFile& file)
     {
@@ -83,8 +38,8 @@ public:
             if (!ReadLinks(c, cellCount, file.cells[c]))
                 return false;
         }
-        if (!tokens.AtEnd())
-            return Fail("unexpected data after the last link line");
+        if (!reader.AtEnd())
+            return reader.Fail("unexpected data after the last link line");
         return true;
     }
 
@@ -94,14 +49,14 @@ private:
         if (!ReadIndex("block", index) || !ReadInt("structure index", block.structure))
             return false;
         if (block.structure < 0 || static_cast<uint32_t>(block.structure) >= structureCount)
-            return Fail("block " + std::to_string(index) + " names structure " +
+            return reader.Fail("block " + std::to_string(index) + " names structure " +
                         std::to_string(block.structure) + " of " + std::to_string(structureCount));
         if (!ReadCoordinate("block x", block.x) || !ReadCoordinate("block y", block.y) ||
             !ReadInt("block kind", block.kind))
             return false;
         if (block.kind < 0 || block.kind > 3)
-            return Fail("block kind " + std::to_string(block.kind) + " is not 0 to 3");
-        if (!ReadNumber("block colour", block.colour))
+            return reader.Fail("block kind " + std::to_string(block.kind) + " is not 0 to 3");
+        if (!reader.ReadNumber("block colour", block.colour))
             return false;
         return ReadOutline(index, block.outline);
     }
@@ -116,10 +71,10 @@ private:
             if (j == -1)
                 break;
             if (j != static_cast<int>(outline.size()))
-                return Fail("outline vertex index " + std::to_string(j) + " where " +
+                return reader.Fail("outline vertex index " + std::to_string(j) + " where " +
                             std::to_string(outline.size()) + " was due");
             if (outline.size() == BlockStateFile::kMaxOutline)
-                return Fail("outline of block " + std::to_string(blockIndex) + " has more than " +
+                return reader.Fail("outline of block " + std::to_string(blockIndex) + " has more than " +
                             std::to_string(BlockStateFile::kMaxOutline) + " vertices");
             BlockStateFile::Vertex vertex{};
             if (!ReadCoordinate("vertex x", vertex.x) || !ReadCoordinate("vertex y", vertex.y))
@@ -127,7 +82,7 @@ private:
             outline.push_back(vertex);
         }
         if (outline.size() < BlockStateFile::kMinOutline)
-            return Fail("outline of block " + std::to_string(blockIndex) + " has " +
+            return reader.Fail("outline of block " + std::to_string(blockIndex) + " has " +
                         std::to_string(outline.size()) + " vertices");
         return true;
     }
@@ -137,7 +92,7 @@ private:
         if (!ReadIndex("cell", index) || !ReadInt("cell's block index", cell.block))
             return false;
         if (cell.block < 0 || static_cast<uint32_t>(cell.block) >= blockCount)
-            return Fail("cell " + std::to_string(index) + " names block " + std::to_string(cell.block) +
+            return reader.Fail("cell " + std::to_string(index) + " names block " + std::to_string(cell.block) +
                         " of " + std::to_string(blockCount));
         return ReadOffset("cell x offset", cell.x) && ReadOffset("cell y offset", cell.y) &&
                ReadBool("top flag", cell.topEnabled) && ReadBool("bottom flag", cell.bottomEnabled) &&
@@ -152,7 +107,7 @@ private:
             if (!ReadInt("neighbour index", *link))
                 return false;
             if (*link < -1 || (*link >= 0 && static_cast<uint32_t>(*link) >= cellCount))
-                return Fail("cell " + std::to_string(index) + " links cell " + std::to_string(*link) +
+                return reader.Fail("cell " + std::to_string(index) + " links cell " + std::to_string(*link) +
                             " of " + std::to_string(cellCount));
         }
         return true;
@@ -162,30 +117,30 @@ private:
     bool ReadIndex(const char* record, uint32_t expected)
     {
         uint32_t index = 0;
-        if (!ReadNumber(record, index))
+        if (!reader.ReadNumber(record, index))
             return false;
         if (index != expected)
-            return Fail(std::string(record) + " index " + std::to_string(index) + " where " +
+            return reader.Fail(std::string(record) + " index " + std::to_string(index) + " where " +
                         std::to_string(expected) + " was due");
         return true;
     }
 
     bool ReadCount(const char* what, uint32_t& count)
     {
-        if (!ReadNumber(what, count))
+        if (!reader.ReadNumber(what, count))
             return false;
         if (count > BlockStateFile::kMaxCount)
-            return Fail(std::string(what) + " " + std::to_string(count) + " is above " +
+            return reader.Fail(std::string(what) + " " + std::to_string(count) + " is above " +
                         std::to_string(BlockStateFile::kMaxCount));
         return true;
     }
 
     bool ReadCoordinate(const char* what, float& value)
     {
-        if (!ReadNumber(what, value))
+        if (!reader.ReadNumber(what, value))
             return false;
         if (!std::isfinite(value) || std::fabs(value) > BlockStateFile::kMaxCoordinate)
-            return Fail(std::string(what) + " " + std::string(token) + " is out of range");
+            return reader.Fail(std::string(what) + " " + std::string(reader.Token()) + " is out of range");
         return true;
     }
 
@@ -194,53 +149,23 @@ private:
         if (!ReadInt(what, value))
             return false;
         if (std::fabs(static_cast<double>(value)) > BlockStateFile::kMaxCoordinate)
-            return Fail(std::string(what) + " " + std::to_string(value) + " is out of range");
+            return reader.Fail(std::string(what) + " " + std::to_string(value) + " is out of range");
         return true;
     }
 
-    bool ReadInt(const char* what, int& value) { return ReadNumber(what, value); }
+    bool ReadInt(const char* what, int& value) { return reader.ReadNumber(what, value); }
 
     bool ReadBool(const char* what, bool& value)
     {
-        if (!Take(what))
+        if (!reader.Take(what))
             return false;
-        if (token != "0" && token != "1")
-            return Fail(std::string(what) + " \"" + std::string(token) + "\" is not 0 or 1");
-        value = token == "1";
+        if (reader.Token() != "0" && reader.Token() != "1")
+            return reader.Fail(std::string(what) + " \"" + std::string(reader.Token()) + "\" is not 0 or 1");
+        value = reader.Token() == "1";
         return true;
     }
 
-    // The whole token must be the number, in the locale-free form the writer uses.
-    template <typename T>
-    bool ReadNumber(const char* what, T& value)
-    {
-        if (!Take(what))
-            return false;
-        const char* end = token.data() + token.size();
-        const std::from_chars_result result = std::from_chars(token.data(), end, value);
-        if (result.ec == std::errc::result_out_of_range)
-            return Fail(std::string(what) + " " + std::string(token) + " is out of range");
-        if (result.ec != std::errc() || result.ptr != end)
-            return Fail(std::string(what) + " \"" + std::string(token) + "\" is not a number");
-        return true;
-    }
-
-    bool Take(const char* what)
-    {
-        if (tokens.Next(token))
-            return true;
-        return Fail(std::string("file ends where the ") + what + " was due");
-    }
-
-    bool Fail(const std::string& reason)
-    {
-        error = "line " + std::to_string(tokens.Line()) + ": " + reason;
-        return false;
-    }
-
-    TokenReader tokens;
-    std::string_view token;
-    std::string& error;
+    TextReader reader;
 };
 }  // namespace
 
@@ -275,6 +200,16 @@ private:
 };
 
 }  // namespace
+
+float AsSaved(float value)
+{
+    Writer w;
+    w << value;
+    const std::string text = w.Text();
+    float read = 0.0f;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    return read;
+}
 
 std::string FormatBlockStateFile(const BlockStateFile& file)
 {

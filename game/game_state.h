@@ -2,17 +2,16 @@
 #include <cstdint>
 #include <list>
 
+#include "scene/scene_layers.h"
+
 class Block;
 class Comet;
-class Node;
 class Structure;
 
 // The game-play record everything else meets in: the block map, the modes, the level
 // flow, the sound ids, the scene layers and the mouse-drag state.
 class GameState {
 public:
-    static constexpr int kLayerCount = 5;
-
     GameState();
     ~GameState() {}
 
@@ -83,6 +82,15 @@ public:
     // hover or drag. A file that is missing or malformed is logged and changes nothing.
     bool LoadBlocks(const char* name);
 
+    // Scene files, beside the block-state files ("SceneState3.pzl" to "SceneState12.pzl").
+    // Writes the five scene layers, replacing the file only once the new one is complete.
+    void SaveScene(const char* name);
+    // Replaces the five scene layers with the named file's; with animate, layer 0's
+    // selected pictures then ease from their home pose to the loaded one as the intro
+    // sets the animation time. A missing file gets the current layers written to it; a
+    // malformed one is logged and changes nothing. True when the file was read.
+    bool LoadScene(const char* name, float speed, bool animate);
+
     // Deletes every structure of the map with its blocks, taking any body still
     // registered with it, and forgets the hover and the drag; a reload that failed
     // behind Physics::Clear leaves the map so.
@@ -109,7 +117,7 @@ public:
     bool gameOver;
     bool sandbox;
     int selectedLayer;
-    Node* layerRoots[kLayerCount];
+    SceneLayers layerRoots = EmptySceneLayers();
     Comet* comet;
     float levelTime;
     int64_t stepStart;
@@ -132,7 +140,7 @@ public:
     Block* hovered;
     Structure* grabbed;
     int64_t victoryTime;
-    Node* newNode;
+    Node* newNode = nullptr;  // not owned: it lives in a layer
     float stepElapsed;
     float stepDuration;
     int cutSceneStep;

@@ -7,6 +7,7 @@
 #include "app/timer.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
+#include "main/window_proc.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -28,7 +29,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 
     // Without a window and a device nothing could be drawn: say why and stop here
     // rather than fail on the first frame.
-    if (!gRenderer.Init(instance, showCommand)) {
+    if (!gRenderer.Init(instance, showCommand, WindowProc)) {
         std::fprintf(stderr, "Pip the Sky Mender cannot start: %s (see debugLog.txt)\n",
                      gRenderer.failureReason.c_str());
         return 1;
@@ -68,7 +69,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         gParticleSystem.Update();
         gGameState.Update();
         gMenu.Update();
-        gRenderer.PumpMessage();
+        if (!gRenderer.PumpMessage())
+            gRunning = false;
         gRenderer.Render();
         // SoundManager::Update.
     }

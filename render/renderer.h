@@ -12,7 +12,8 @@
 #include "platform/win32.h"
 #include "render/display_preset.h"
 #include "render/mrt_texture.h"
-#include "world/line_sink.h"
+#include "scene/scene_canvas.h"
+#include "scene/scene_layers.h"
 
 class Block;
 class GfxEffect;
@@ -21,7 +22,7 @@ class QuadBatch;
 
 // The one drawing object: the game's window, the graphics device and every drawing
 // resource. It draws what the view (app/view.h) shows.
-class Renderer : public LineSink {
+class Renderer final : public SceneCanvas {
 public:
     // One queued line: a start z of 0 marks a world line that fades with the menu.
     struct SketchLine {
@@ -31,21 +32,23 @@ public:
         float x2, y2, z2;
     };
 
-    static constexpr int kLayerCount = 5;
-
-    // Creates the window, the device, the render states, the effects, the fonts, the
-    // draw buffers and all textures, once at start-up, in the program's display preset.
-    // False when the game cannot draw: no window, no device, no fonts or no draw
-    // buffers; failureReason then says why.
-    bool Init(HINSTANCE instance, int showCommand) { return Init(instance, showCommand, kDisplayPreset); }
-    bool Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
+    // Creates the window, with the window procedure main hands in, the device, the
+    // render states, the effects, the fonts, the draw buffers and all textures, once at
+    // start-up, in the program's display preset. False when the game cannot draw: no
+    // window, no device, no fonts or no draw buffers; failureReason then says why.
+    bool Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure)
+    {
+        return Init(instance, showCommand, windowProcedure, kDisplayPreset);
+    }
+    bool Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset);
 
     // G-buffer view mode 0 -> 1 -> 2 -> 0 (Tab).
     void CycleBufferView();
     // The menu's fade alpha, written by the menu update.
     void SetMenuAlpha(float alpha);
-    // Dispatches at most one waiting window message; WM_QUIT ends the main loop.
-    void PumpMessage();
+    // Dispatches at most one waiting window message; false when it was WM_QUIT, which
+    // ends the main loop.
+    bool PumpMessage();
 
     // Draws one whole frame and presents it; once per main-loop pass.
     void Render();
@@ -76,6 +79,13 @@ public:
     void Setup2DProjection();
     void SetViewLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up);
 
+    // Files a scene sprite of a layer (0 to 4) under its picture (0 when the index has
+    // none), unless it stands over 300 px beyond either side of the view.
+    void QueueSprite(int layer, int spriteIndex, const D3DXMATRIX& world) override;
+    // Draws a layer's filed sprites through the sprite effect at the layer's depth, one
+    // batch per picture in index order, and empties the layer.
+    void DrawSpriteLayer(int layer);
+
     // Whether the block's body-transformed reference point lies within 120 pixels of
     // the view.
     bool IsBlockVisible(const Block* block) const override;
@@ -94,6 +104,7 @@ public:
     bool LoadMRTTexture(const char* name, MRTTexture* set);
 
     // The frame's passes.
+    // The tile sets with scene layers 4 to 1 over them; layer 0 is only filed here.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
     bool DrawTutorialWindows();
@@ -134,7 +145,7 @@ public:
     GfxTexture* DefaultDepth;
     GfxTexture* BackgroundTex;
     GfxTexture* MenuTop;
-    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kLayerCount];
+    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
     std::vector<MRTTexture> spriteTextures;
     // Parallax tiles, in member order set 4, set 3, set 2, set 1.
     std::vector<MRTTexture> backgroundTiles4;
@@ -170,7 +181,8 @@ public:
     std::string failureReason;
 
 private:
-    bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, const DisplayPreset& preset);
+    bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
+                               const DisplayPreset& preset);
     void LoadEffects();
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);

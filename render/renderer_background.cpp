@@ -1,7 +1,8 @@
 // The parallax background: four tile sets behind the world, each paired with a scene
-// layer.
+// layer that moves with it.
 #include "app/log.h"
 #include "app/view.h"
+#include "game/game_state.h"
 #include "platform/gfx/effect.h"
 #include "render/parallax.h"
 #include "render/quad_vertex.h"
@@ -31,17 +32,23 @@ void Renderer::DrawParallaxBackground()
 {
     for (const ParallaxRow& row : kParallaxRows) {
         const std::vector<MRTTexture>& tiles = this->*row.tiles;
-        // A set without tiles has nothing to draw or to move.
-        if (tiles.empty())
-            continue;
-        const ParallaxPlacement place = PlaceTileSet(tiles.size(), gView.cameraX, gView.cameraMaxX);
-        // Scene layer row.layer joins here once the scene layers are drawn: its root
-        // sprite moved to place.offset, its nodes queued, its sprites drawn after the tiles.
-        if (!row.drawn)
-            continue;
-        for (int i = place.firstTile; i < place.firstTile + kTilesDrawn; ++i)
-            DrawBackgroundTile(static_cast<float>(i) * 1024.0f + place.offset, tiles[i % tiles.size()], row.depthMin);
+        // A set without tiles draws none and leaves its layer where the level has it.
+        const ParallaxPlacement place =
+            tiles.empty() ? ParallaxPlacement{0, 0.0f} : PlaceTileSet(tiles.size(), gView.cameraX, gView.cameraMaxX);
+        // The layer's root carries the whole tree by the set's offset; the walk only
+        // files sprites, drawn over the tiles below.
+        Node& root = *gGameState.layerRoots[row.layer];
+        root.sprite.SetX(place.offset);
+        root.Draw(*this, false);
+        if (row.drawn && !tiles.empty()) {
+            for (int i = place.firstTile; i < place.firstTile + kTilesDrawn; ++i)
+                DrawBackgroundTile(static_cast<float>(i) * 1024.0f + place.offset, tiles[i % tiles.size()],
+                                   row.depthMin);
+        }
+        DrawSpriteLayer(row.layer);
     }
+    // The foreground layer moves with the level; it is drawn last of the world.
+    gGameState.layerRoots[0]->Draw(*this, false);
 }
 
 void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin)

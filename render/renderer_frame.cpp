@@ -39,7 +39,6 @@ void Renderer::Render()
 
     device->BeginScene();
     DrawParallaxBackground();
-    // Scene layer 0 queues its nodes here (Node::Draw of layer root 0).
 
     BindQuadBuffers();
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_ANISOTROPIC);
@@ -63,7 +62,7 @@ void Renderer::Render()
     DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
              nullptr);
 
-    // The foreground sprite layer (DrawSpriteLayer 0) joins here.
+    DrawSpriteLayer(0);
     DrawMenuButtons();
     gMenuDrawing->Draw();
 

@@ -1,7 +1,6 @@
 // Start-up of the renderer: window, device, states, effects and every resource.
 #include "app/log.h"
 #include "app/view.h"
-#include "app/window_proc.h"
 #include "platform/gfx/effect.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -23,14 +22,14 @@ const GfxDeviceKind kDeviceAttempts[] = {GFX_DEVICE_HARDWARE, GFX_DEVICE_ANY, GF
 int gGBufferWidth = 0;
 int gGBufferHeight = 0;
 
-bool Renderer::Init(HINSTANCE instance, int showCommand, const DisplayPreset& preset)
+bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset)
 {
     gView.clientWidth = gView.backBufferWidth = gGBufferWidth = preset.width;
     gView.clientHeight = gView.backBufferHeight = gGBufferHeight = preset.height;
     gView.aspect = preset.aspect;
     postUsable = true;
 
-    if (!CreateWindowAndDevice(instance, showCommand, preset))
+    if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset))
         return false;
 
     for (int sampler = 0; sampler < 5; ++sampler) {
@@ -103,12 +102,13 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, const DisplayPreset& pr
     return true;
 }
 
-bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, const DisplayPreset& preset)
+bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
+                                     const DisplayPreset& preset)
 {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = 48;
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kWindowName;
     RegisterClassExA(&windowClass);

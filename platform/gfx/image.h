@@ -17,7 +17,7 @@ struct Image {
 };
 
 // Reads any PNG as RGBA8. False with a reason in error when the file is missing or bad,
-// or larger than 16384 pixels on a side.
+// or larger than 4096 pixels on a side.
 bool LoadPng(const std::string& path, Image* image, std::string* error);
 // Writes an RGBA8 PNG. False with a reason in error when it cannot be written.
 bool SavePng(const std::string& path, const Image& image, std::string* error);

@@ -17,7 +17,7 @@ protected:
     static void StartIn(const DisplayPreset& preset)
     {
         if (gRenderer.device == nullptr) {
-            ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, preset)) << gRenderer.failureReason;
+            ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, preset)) << gRenderer.failureReason;
         }
         gRenderer.device->MakeCurrent();
         UsePreset(preset.width, preset.height, preset.aspect);

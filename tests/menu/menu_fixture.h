@@ -5,7 +5,7 @@
 
 #include "app/running.h"
 #include "app/view.h"
-#include "app/window_proc.h"
+#include "main/window_proc.h"
 #include "menu/menu.h"
 #include "tests/support/gameplay_fixture.h"
 

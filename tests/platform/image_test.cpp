@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -39,14 +42,14 @@ TEST(ImageTest, BadFilesAreRefusedWithAReason)
     std::ofstream(notPng) << "not a picture";
     const std::string wide = TempPath("wide.png");
     std::string error;
-    ASSERT_TRUE(SavePng(wide, Image(16385, 1), &error)) << error;
+    ASSERT_TRUE(SavePng(wide, Image(4097, 1), &error)) << error;
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
         {TempPath("missing.png"), ""},
         {notPng, ""},
-        {wide, "image too large: 16385 x 1"},
+        {wide, "Invalid IHDR data: Image width exceeds user limit in IHDR"},
     };
     for (const auto& c : cases) {
         Image image(1, 1);
@@ -60,6 +63,48 @@ TEST(ImageTest, BadFilesAreRefusedWithAReason)
     }
     std::remove(notPng.c_str());
     std::remove(wide.c_str());
+}
+
+// Peak memory (KiB) a child process adds while it reads the picture; -1 if it crashed.
+long PeakKibToLoad(const std::string& path)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        Image image;
+        std::string error;
+        LoadPng(path, &image, &error);
+        getrusage(RUSAGE_SELF, &after);
+        const long grown = after.ru_maxrss - before.ru_maxrss;
+        // Counted in MiB so that it fits the exit code.
+        _exit(static_cast<int>(std::min(grown / 1024, 200L)));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) * 1024L : -1;
+}
+
+// Hostile pictures: ancillary chunks that claim nearly 2 GiB, and a header of
+// 16384 x 16384 over a few bytes of data. Each is refused, and reading it costs no more
+// memory than a picture of the game (at most 4096 x 4096, 64 MiB) could.
+TEST(ImageTest, HostilePicturesAreRefusedWithoutTheMemoryTheyClaim)
+{
+    const std::string pictures = std::string(SKYMENDER_SOURCE_DIR) + "/tests/platform/pictures/";
+    const char* files[] = {
+        "claims_2gib_tEXt.png", "claims_2gib_zTXt.png", "claims_2gib_iTXt.png",
+        "claims_2gib_pCAL.png", "claims_2gib_sPLT.png", "header_16384_square.png",
+    };
+    for (const char* file : files) {
+        Image image(1, 1);
+        std::string error;
+        EXPECT_FALSE(LoadPng(pictures + file, &image, &error)) << file;
+        EXPECT_FALSE(error.empty()) << file;
+        EXPECT_EQ(image.width, 1) << file;
+        const long peak = PeakKibToLoad(pictures + file);
+        EXPECT_GE(peak, 0) << file << " crashed the reader";
+        EXPECT_LT(peak, 64 * 1024) << file;
+    }
 }
 
 }  // namespace

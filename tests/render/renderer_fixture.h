@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/log.h"
+#include "main/window_proc.h"
 #include "platform/gfx/device.h"
 #include "platform/window.h"
 #include "render/quad_vertex.h"
@@ -45,7 +46,7 @@ inline std::vector<std::string> LogMessages(const std::string& path)
 inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
 {
     auto renderer = std::make_unique<Renderer>();
-    EXPECT_TRUE(renderer->Init(nullptr, SW_HIDE, preset)) << renderer->failureReason;
+    EXPECT_TRUE(renderer->Init(nullptr, SW_HIDE, WindowProc, preset)) << renderer->failureReason;
     return renderer;
 }
 
@@ -53,7 +54,7 @@ inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
 inline void StartGameRenderer()
 {
     if (gRenderer.device == nullptr) {
-        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, kPreset4By3)) << gRenderer.failureReason;
+        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, kPreset4By3)) << gRenderer.failureReason;
     }
 }
 

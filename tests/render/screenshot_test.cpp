@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/view.h"
+#include "main/window_proc.h"
 #include "platform/random.h"
 #include "renderer_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -17,7 +18,7 @@ class ScreenshotTest : public testworld::WorldTest {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, kPreset4By3)) << gRenderer.failureReason;
+        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, kPreset4By3)) << gRenderer.failureReason;
     }
 };
 

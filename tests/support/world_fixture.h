@@ -133,6 +133,9 @@ protected:
         gGameState.grabbed = nullptr;
         gGameState.gameOverTimer = 0.0f;
         gGameState.victoryTime = 0;
+        gGameState.layerRoots = EmptySceneLayers();
+        gGameState.newNode = nullptr;
+        gGameState.selectedLayer = 0;
     }
 
     // The 1024 x 768 preset with its camera range; the mouse far off every block.

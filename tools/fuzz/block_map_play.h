@@ -1,6 +1,7 @@
 #pragma once
 // What the block-state fuzzer does with a map that loaded, shared with the test that
 // replays its corpus.
+#include <algorithm>
 #include <vector>
 
 #include "game/game_state.h"
@@ -13,9 +14,11 @@ namespace blockfuzz {
 // parts, and the lost block welds back to whatever it faces.
 inline void PlayWithMap()
 {
-    const std::vector<Structure*> groups(gGameState.structures.begin(), gGameState.structures.end());
+    const std::list<Structure*>& current = gGameState.structures;
+    const std::vector<Structure*> groups(current.begin(), current.end());
     for (Structure* group : groups) {
-        if (group->blocks.size() < 2)
+        // A weld merges a group away: one already gone is skipped, not read.
+        if (std::find(current.begin(), current.end(), group) == current.end() || group->blocks.size() < 2)
             continue;
         Block* taken = group->blocks.front();
         taken->SplitOff();

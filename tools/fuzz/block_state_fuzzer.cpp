@@ -1,16 +1,14 @@
 // libFuzzer target: any bytes as a block-state file, through the game's own loader on a
 // real Box2D world, then what a player can do to a loaded map: split, weld, save, reload.
 // Build with clang: cmake -S . -B build-fuzz -DSKYMENDER_FUZZ=ON (CC=clang CXX=clang++).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "tools/fuzz/block_map_play.h"
+#include "tools/fuzz/game_folder.h"
 #include "world/physics.h"
 
 namespace {
@@ -25,11 +23,7 @@ void WriteMap(const char* name, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/skymender-fuzz-XXXXXX";
-    const std::filesystem::path root = mkdtemp(pattern);
-    std::filesystem::create_directories(root / "bin");
-    std::filesystem::create_directories(root / "assets" / "blockstates");
-    std::filesystem::current_path(root / "bin");
+    fuzzfolder::WorkInTemporaryGameFolder();
     gPhysics.Init();
     return 0;
 }

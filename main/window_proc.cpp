@@ -1,4 +1,4 @@
-#include "app/window_proc.h"
+#include "main/window_proc.h"
 
 #include "app/key_table.h"
 #include "app/running.h"

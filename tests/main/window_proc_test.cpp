@@ -1,6 +1,6 @@
 #include "app/running.h"
 #include "app/view.h"
-#include "app/window_proc.h"
+#include "main/window_proc.h"
 #include "tests/support/gameplay_fixture.h"
 
 using testplay::GameplayTest;

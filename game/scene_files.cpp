@@ -1,0 +1,37 @@
+// Saving the five scene layers to a scene file and loading them back.
+#include "app/log.h"
+#include "game/blockstates_folder.h"
+#include "game/game_state.h"
+#include "platform/text_file.h"
+#include "scene/scene_file.h"
+
+void GameState::SaveScene(const char* name)
+{
+    const std::string path = BlockStatePath(name);
+    if (!ReplaceTextFile(path, WriteSceneLayers(layerRoots)))
+        gLog.Print(Log::kFile, "Could not save gamestate file: %s", path.c_str());
+}
+
+bool GameState::LoadScene(const char* name, float speed, bool animate)
+{
+    const std::string path = BlockStatePath(name);
+    std::string text;
+    if (!ReadTextFile(path, text)) {
+        // Loading a scene that is not there yet is how the editor saves one.
+        gLog.Print(Log::kFile, "Could not load gamestate file: %s", path.c_str());
+        SaveScene(name);
+        return false;
+    }
+    // Read whole into new trees first: a bad file leaves the current layers as they are.
+    SceneLayers loaded;
+    std::string error;
+    if (!ReadSceneLayers(text, loaded, error)) {
+        gLog.Print(Log::kFile, "Could not load gamestate file: %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    layerRoots = std::move(loaded);
+    newNode = nullptr;  // it went with the old layers
+    if (animate)
+        layerRoots[0]->StartAnimation(speed);
+    return true;
+}

@@ -1,0 +1,38 @@
+#include "platform/text_reader.h"
+
+bool TextReader::Take(const char* what)
+{
+    SkipSpace();
+    if (pos == text.size())
+        return Fail(std::string("file ends where the ") + what + " was due");
+    const size_t start = pos;
+    while (pos < text.size() && !IsSpace(text[pos]))
+        ++pos;
+    token = text.substr(start, pos - start);
+    return true;
+}
+
+bool TextReader::AtEnd()
+{
+    SkipSpace();
+    return pos == text.size();
+}
+
+bool TextReader::Fail(const std::string& reason)
+{
+    error = "line " + std::to_string(line) + ": " + reason;
+    return false;
+}
+
+bool TextReader::IsSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
+}
+
+void TextReader::SkipSpace()
+{
+    for (; pos < text.size() && IsSpace(text[pos]); ++pos) {
+        if (text[pos] == '\n')
+            ++line;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/text_reader.h"
+#include "scene/scene_layers.h"
+
+// A scene file being read: the five trees one after another, each node's record (sprite
+// index, layer, the six matrices row by row, child count) followed by its children's.
+class SceneFileReader {
+public:
+    // Every walk of a tree recurses once per level, so a file may nest no deeper; scenes
+    // made in the editor nest a few levels.
+    static constexpr int kMaxDepth = 256;
+    // Every frame walks and places every node; a screenful of scenery is a few dozen.
+    static constexpr int kMaxNodes = 10000;
+
+    SceneFileReader(std::string_view text, std::string& error) : tokens(text, error) {}
+
+    TextReader tokens;
+    int nodeCount = 0;
+};
+
+// The five layer trees of a scene file's text, as new roots that are neither selected
+// nor dragged. On any fault: false with a one-line reason naming the line; `layers` is
+// then unspecified.
+bool ReadSceneLayers(std::string_view text, SceneLayers& layers, std::string& error);
+
+// The scene file's text for the five layers: six significant digits, CR LF line ends.
+std::string WriteSceneLayers(const SceneLayers& layers);

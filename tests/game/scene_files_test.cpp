@@ -1,0 +1,114 @@
+// Loading and saving the five scene layers through the game state's scene files.
+#include <filesystem>
+
+#include "scene/scene_file.h"
+#include "tests/scene/scene_trees.h"
+#include "tests/support/block_files_fixture.h"
+
+using namespace blocktest;
+using namespace scenetest;
+
+namespace {
+
+class SceneFilesTest : public BlockFilesTest {
+protected:
+    // Layer 1 holds a picture 3 at (100, 200).
+    static void PlaceOneTree() { Add(*gGameState.layerRoots[1], 3, 100, 200); }
+
+    static void ExpectOneTreeInLayer1()
+    {
+        const Node& root = *gGameState.layerRoots[1];
+        ASSERT_EQ(root.children.size(), 1u);
+        EXPECT_EQ(root.children[0]->sprite.ref.spriteIndex, 3);
+        EXPECT_EQ(root.children[0]->sprite.world._41, 100);
+        EXPECT_EQ(root.children[0]->sprite.world._42, 200);
+        for (int layer : {0, 2, 3, 4})
+            EXPECT_TRUE(gGameState.layerRoots[layer]->children.empty());
+    }
+
+    static int CrLfLines(const std::string& text) { return Occurrences(text, "\r\n"); }
+};
+
+TEST_F(SceneFilesTest, AMissingSceneIsWrittenFromTheLayersOnScreenAndLoadsNextTime)
+{
+    PlaceOneTree();
+    const Node* before = gGameState.layerRoots[1].get();
+
+    EXPECT_FALSE(gGameState.LoadScene("SceneState5.pzl", 0.01f, false));
+    EXPECT_EQ(Occurrences(LogFile(), "Could not load gamestate file: ../assets/blockstates/SceneState5.pzl\n"), 1);
+    EXPECT_EQ(gGameState.layerRoots[1].get(), before);
+    // Five roots and the tree: six records of 27 lines.
+    EXPECT_EQ(CrLfLines(ReadMap("SceneState5.pzl")), 6 * 27);
+
+    gGameState.newNode = gGameState.layerRoots[1]->children[0].get();
+    EXPECT_TRUE(gGameState.LoadScene("SceneState5.pzl", 0.01f, false));
+    EXPECT_NE(gGameState.layerRoots[1].get(), before);
+    EXPECT_EQ(gGameState.newNode, nullptr);
+    ExpectOneTreeInLayer1();
+}
+
+TEST_F(SceneFilesTest, ABadSceneIsRefusedWholeAndLeavesLayersAndFileAsTheyWere)
+{
+    PlaceOneTree();
+    const Node* roots[kSceneLayerCount];
+    for (int layer = 0; layer < kSceneLayerCount; ++layer)
+        roots[layer] = gGameState.layerRoots[layer].get();
+    // A good first layer, then a word where layer 1's matrix is due.
+    const std::string empty = WriteSceneLayers(EmptySceneLayers());
+    const std::string text = empty.substr(0, empty.size() / 5) + "0\r\n1\r\ncloud\r\n";
+    WriteMap("SceneState8.pzl", text);
+
+    EXPECT_FALSE(gGameState.LoadScene("SceneState8.pzl", 0.0f, true));
+
+    EXPECT_EQ(Occurrences(LogFile(), "Could not load gamestate file: ../assets/blockstates/SceneState8.pzl: line 30: "
+                                     "matrix entry \"cloud\" is not a number\n"),
+              1);
+    for (int layer = 0; layer < kSceneLayerCount; ++layer)
+        EXPECT_EQ(gGameState.layerRoots[layer].get(), roots[layer]);
+    ExpectOneTreeInLayer1();
+    EXPECT_EQ(ReadMap("SceneState8.pzl"), text);
+}
+
+TEST_F(SceneFilesTest, ASavedSceneReplacesTheOldFileWhole)
+{
+    WriteMap("SceneState4.pzl", "an older scene");
+    PlaceOneTree();
+    gGameState.SaveScene("SceneState4.pzl");
+    EXPECT_EQ(CrLfLines(ReadMap("SceneState4.pzl")), 6 * 27);
+    EXPECT_FALSE(std::filesystem::exists(MapPath("SceneState4.pzl.part")));
+}
+
+TEST_F(SceneFilesTest, ASceneThatCannotBeWrittenLeavesNoPartOfItBehind)
+{
+    std::filesystem::create_directory(MapPath("SceneState7.pzl"));
+    gGameState.SaveScene("SceneState7.pzl");
+    EXPECT_EQ(Occurrences(LogFile(), "Could not save gamestate file: ../assets/blockstates/SceneState7.pzl\n"), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(MapPath("SceneState7.pzl")));
+    EXPECT_FALSE(std::filesystem::exists(MapPath("SceneState7.pzl.part")));
+}
+
+TEST_F(SceneFilesTest, AnAnimatedLoadMovesLayer0sTopmostSelectedPicturesOnly)
+{
+    // Layer 0: a picture 13 holding a picture 12; layer 2: a picture 12.
+    Node* cloud = Add(*gGameState.layerRoots[0], 13, 400, 300);
+    cloud->sprite.home._41 = -200;
+    Add(*cloud, 12, 420, 310);
+    Add(*gGameState.layerRoots[2], 12, 10, 20);
+    gGameState.SaveScene("SceneState12.pzl");
+
+    ASSERT_TRUE(gGameState.LoadScene("SceneState12.pzl", 0.0f, true));
+
+    const Node& loadedCloud = *gGameState.layerRoots[0]->children[0];
+    EXPECT_TRUE(loadedCloud.selected);
+    EXPECT_TRUE(loadedCloud.sprite.animating);
+    EXPECT_EQ(loadedCloud.sprite.startPos.x, -200);
+    EXPECT_EQ(loadedCloud.sprite.endPos.x, 400);
+    const Node& inner = *loadedCloud.children[0];
+    EXPECT_TRUE(inner.selected);
+    EXPECT_FALSE(inner.sprite.animating);
+    const Node& far = *gGameState.layerRoots[2]->children[0];
+    EXPECT_TRUE(far.selected);
+    EXPECT_FALSE(far.sprite.animating);
+}
+
+}  // namespace

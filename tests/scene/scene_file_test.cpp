@@ -1,0 +1,188 @@
+// The scene file: 27 lines a node, CR LF written, either line end read, and a file that
+// is not whole refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scene/scene_file.h"
+#include "tests/scene/scene_trees.h"
+
+using namespace scenetest;
+
+namespace {
+
+const char* const kIdentityRows = "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n";
+const char* const kNewScaleRows = "10 0 0 0\r\n0 10 0 0\r\n0 0 0 0\r\n0 0 0 1\r\n";
+
+// A node record with the matrices of a node that was never placed.
+std::string Record(int index, int layer, const std::string& childCount)
+{
+    std::string text = std::to_string(index) + "\r\n" + std::to_string(layer) + "\r\n";
+    for (int m = 0; m < 4; ++m)
+        text += kIdentityRows;
+    return text + kNewScaleRows + kIdentityRows + childCount + "\r\n";
+}
+
+std::string EmptyScene()
+{
+    std::string text;
+    for (int layer = 0; layer < 5; ++layer)
+        text += Record(0, layer, "0");
+    return text;
+}
+
+std::string WithoutCarriageReturns(std::string text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// Layer 0: a picture 13 holding a picture 12, then a picture 3; layer 2: pictures 12
+// and 14; numbers that show the writer's forms.
+SceneLayers SampleScene()
+{
+    SceneLayers layers = EmptySceneLayers();
+    Node* cloud = Add(*layers[0], 13, 1234.5678f, -0.1f);
+    Add(*cloud, 12, 1300, 1e-7f);
+    Node* tree = Add(*layers[0], 3, 50, 700);
+    tree->sprite.Rotate(0.3f);
+    tree->sprite.Grow();
+    Add(*layers[2], 12, 10, 20);
+    D3DXMATRIX& home = Add(*layers[2], 14, 30, 40)->sprite.home;
+    home._41 = 123456789.0f;
+    home._42 = 1e-7f;
+    home._43 = 0.1f;
+    return layers;
+}
+
+int Lines(const std::string& text)
+{
+    int lines = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
+TEST(SceneFileTest, FiveEmptyLayersAre135LinesEachEndedByCrLf)
+{
+    const std::string text = WriteSceneLayers(EmptySceneLayers());
+    EXPECT_EQ(text, EmptyScene());
+    EXPECT_EQ(Lines(text), 135);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+    EXPECT_EQ(WithoutCarriageReturns(text).size(), text.size() - 135);
+}
+
+TEST(SceneFileTest, NumbersAreWrittenWithSixSignificantDigits)
+{
+    const std::string text = WriteSceneLayers(SampleScene());
+    for (const char* row : {"1234.57 -0.1 0 1\r\n", "1.23457e+08 1e-07 0.1 1\r\n"})
+        EXPECT_NE(text.find(row), std::string::npos) << row;
+    EXPECT_EQ(Lines(text), 27 * 10);
+}
+
+TEST(SceneFileTest, AFileReadAndWrittenAgainIsTheSameByteForByte)
+{
+    const std::string written = WriteSceneLayers(SampleScene());
+    for (const std::string& text : {written, WithoutCarriageReturns(written)}) {
+        SceneLayers layers;
+        std::string error;
+        ASSERT_TRUE(ReadSceneLayers(text, layers, error)) << error;
+        EXPECT_EQ(WriteSceneLayers(layers), written);
+    }
+}
+
+TEST(SceneFileTest, LoadedNodesHoldTheirTreeAndOnlyPictures12To14AreSelected)
+{
+    SceneLayers layers;
+    std::string error;
+    ASSERT_TRUE(ReadSceneLayers(WriteSceneLayers(SampleScene()), layers, error)) << error;
+
+    for (int layer = 0; layer < kSceneLayerCount; ++layer) {
+        EXPECT_EQ(layers[layer]->sprite.ref.layer, layer);
+        EXPECT_FALSE(layers[layer]->selected);
+        EXPECT_FALSE(layers[layer]->dragged);
+    }
+    const Node& root = *layers[0];
+    ASSERT_EQ(root.children.size(), 2u);
+    const Node& cloud = *root.children[0];
+    ASSERT_EQ(cloud.children.size(), 1u);
+    const Node& inner = *cloud.children[0];
+    const Node& tree = *root.children[1];
+    EXPECT_EQ(cloud.sprite.ref.spriteIndex, 13);
+    EXPECT_EQ(inner.sprite.ref.spriteIndex, 12);
+    EXPECT_EQ(tree.sprite.ref.spriteIndex, 3);
+    EXPECT_TRUE(cloud.selected);
+    EXPECT_TRUE(inner.selected);
+    EXPECT_FALSE(tree.selected);
+    EXPECT_EQ(cloud.parent, &root);
+    EXPECT_EQ(inner.parent, &cloud);
+    for (const Node* node : {&cloud, &inner, &tree})
+        EXPECT_FALSE(node->dragged);
+    // The angle is not stored: the next turn starts from 0.
+    EXPECT_EQ(tree.sprite.angle, 0.0f);
+    EXPECT_NEAR(tree.sprite.rotation._12, 0.29552f, 1e-5f);
+    EXPECT_TRUE(layers[2]->children[0]->selected);
+    EXPECT_TRUE(layers[2]->children[1]->selected);
+}
+
+TEST(SceneFileTest, LooseSpacingAndEitherExponentWidthAreRead)
+{
+    std::string text = EmptyScene();
+    text.replace(text.find("10 0 0 0\r\n"), 10, "  1e+001\t0   0 0 \n");
+    SceneLayers layers;
+    std::string error;
+    ASSERT_TRUE(ReadSceneLayers(text, layers, error)) << error;
+    EXPECT_EQ(layers[0]->sprite.scale._11, 10.0f);
+}
+
+std::string Chain(int depth)
+{
+    std::string text;
+    for (int level = 0; level < depth; ++level)
+        text += Record(1, 0, "1");
+    text += Record(1, 0, "0");
+    for (int layer = 1; layer < 5; ++layer)
+        text += Record(0, layer, "0");
+    return text;
+}
+
+TEST(SceneFileTest, AFileThatIsNotWholeIsRefusedWithTheLineOfItsFault)
+{
+    const std::string scene = EmptyScene();
+    std::string manyNodes = Record(0, 0, "9000");
+    for (int i = 0; i < 9000; ++i)
+        manyNodes += Record(1, 0, "0");
+    manyNodes += Record(0, 1, "1001");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"empty", "", "line 1: file ends where the sprite index was due"},
+        {"cut short", scene.substr(0, scene.size() - 20), "line 133: file ends where the matrix entry was due"},
+        {"missing child", Record(0, 0, "1") + scene.substr(Record(0, 0, "0").size()),
+         "line 136: file ends where the sprite index was due"},
+        {"a word", Record(0, 0, "0") + "1\r\nx\r\n", "line 29: layer \"x\" is not a number"},
+        {"a matrix entry that is not finite", "0 0 1 0 0 inf", "line 1: matrix entry inf is not a finite number"},
+        {"a number glued to a word", "0 0 1 0 0 1.5e", "line 1: matrix entry \"1.5e\" is not a number"},
+        {"an index past int", "4294967296", "line 1: sprite index 4294967296 is out of range"},
+        {"a huge child count", Record(0, 0, "2000000000"),
+         "line 27: child count 2000000000 is more than the nodes a scene may hold"},
+        {"child counts past the cap", manyNodes,
+         "line 243054: child count 1001 is more than the nodes a scene may hold"},
+        {"nested too deep", Chain(300), "line 6939: nodes nest deeper than 256 levels"},
+        {"data after the fifth layer", scene + "0\r\n", "line 136: unexpected data after the fifth layer"},
+    };
+    for (const auto& c : cases) {
+        SceneLayers layers;
+        std::string error;
+        EXPECT_FALSE(ReadSceneLayers(c.text, layers, error)) << c.name;
+        EXPECT_EQ(error, c.reason) << c.name;
+    }
+}
+
+}  // namespace

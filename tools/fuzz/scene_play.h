@@ -1,0 +1,43 @@
+#pragma once
+// What the scene fuzzer does with a scene that loaded, shared with the test that
+// replays its corpus.
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "platform/text_file.h"
+#include "scene/scene_file.h"
+
+namespace scenefuzz {
+
+// The editor's and the intro's walks over every layer: pick near the first picture,
+// move, resize, turn, animate and delete what is selected.
+inline void PlayWithScene()
+{
+    for (const std::unique_ptr<Node>& root : gGameState.layerRoots) {
+        root->PropagateTransform();
+        std::vector<Node*> picked;
+        root->PickNear(0, 0, picked);
+        root->MoveSelected(10, -10);
+        root->ShrinkSelected(false);
+        root->RotateSelected(0.1f, false);
+        root->StoreHome();
+        root->StartAnimation(0.01f);
+        root->SetAnimationTime(0.5f);
+        root->DeleteSelected();
+        root->PropagateTransform();
+    }
+}
+
+// Whatever the game saves it must read back, and write again the same.
+inline bool SavesAndReadsBack()
+{
+    std::string first, second;
+    gGameState.SaveScene("fuzz.db");
+    if (!ReadTextFile("../assets/blockstates/fuzz.db", first) || !gGameState.LoadScene("fuzz.db", 0.0f, false))
+        return false;
+    gGameState.SaveScene("fuzz.db");
+    return ReadTextFile("../assets/blockstates/fuzz.db", second) && first == second;
+}
+
+}  // namespace scenefuzz
