@@ -172,7 +172,7 @@ void GameState::AddStructure(Structure* structure, float angle)
 
 void GameState::DeleteHovered()
 {
-    if ((sandbox || editorMode) && dragState == 0 && hovered != nullptr) {
+    if ((sandbox || editorMode) && dragState == kNotDragging && hovered != nullptr) {
         Structure* group = hovered->structure;
         RemoveStructure(group);
         DeleteStructure(group);

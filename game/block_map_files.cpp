@@ -131,7 +131,7 @@ void GameState::ReleaseMap()
     // Nothing may point into the blocks about to go.
     hovered = nullptr;
     grabbed = nullptr;
-    dragState = 0;
+    dragState = kNotDragging;
     for (Structure* structure : structures) {
         for (Block* block : structure->blocks) {
             if (block->shape != nullptr)

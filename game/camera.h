@@ -4,12 +4,11 @@
 // (mode 3). The view position itself is the view's (app/view.h).
 class Camera {
 public:
-    static constexpr int kFollow = 0;
-    static constexpr int kFreeScroll = 3;
+    enum Mode : int { kFollow = 0, kFreeScroll = 3 };
 
     Camera();
 
-    void SetMode(int newMode) { mode = newMode; }
+    void SetMode(Mode newMode) { mode = newMode; }
     // Free-scroll input, -100 to 100, from the game update in the sandbox and the editor.
     void SetScrollX(float input) { scrollX = input; }
     void SetScrollY(float input) { scrollY = input; }
@@ -28,7 +27,7 @@ public:
     float followX;
     float verticalFactor;
     float targetX, targetY;
-    int mode;
+    Mode mode;
 
 private:
     void UpdateFreeScroll(float dt);

@@ -137,7 +137,7 @@ void GameState::SettleVictory()
 void GameState::OnMenuOpen()
 {
     // The drag ends before any reload, so nothing is left holding the old map.
-    if (dragState == 1) {
+    if (dragState == kDragging) {
         EndDrag(false);
         gPhysics.RefilterHero();
     }

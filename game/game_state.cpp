@@ -12,7 +12,7 @@ GameState::GameState()
       tutorialIndex(-1),
       editorMode(false),
       cutSceneRunning(false),
-      dragState(0),
+      dragState(kNotDragging),
       hovered(nullptr)
 {
 }

@@ -12,6 +12,9 @@ class Structure;
 // flow, the sound ids, the scene layers and the mouse-drag state.
 class GameState {
 public:
+    // Whether the mouse holds a group.
+    enum DragState : int { kNotDragging = 0, kDragging = 1 };
+
     GameState();
     ~GameState() {}
 
@@ -136,7 +139,7 @@ public:
     bool cutSceneRunning;
     bool introDone;
     bool anchorAll;
-    int dragState;
+    DragState dragState;
     Block* hovered;
     Structure* grabbed;
     int64_t victoryTime;

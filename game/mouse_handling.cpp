@@ -17,26 +17,26 @@ void GameState::GrabHovered(bool wholeGroup)
     grabbed = block->structure;
     grabbed->SetBlockKinds(BlockKind::kGhost);
     block->hovered = true;
-    dragState = 1;
+    dragState = kDragging;
 }
 
 void GameState::EndDrag(bool weld)
 {
-    if (dragState != 1)
+    if (dragState != kDragging)
         return;
     if (weld && grabbed && grabbed->WeldNearest())
         PlayAttachSound();
     if (grabbed)
         grabbed->SetBlockKinds(BlockKind::kNormal);
     grabbed = nullptr;
-    dragState = 0;
+    dragState = kNotDragging;
 }
 
 void GameState::OnLeftButtonDown(int x, int y)
 {
     // A click ends the intro cut-scene, on a block or not.
     cutSceneRunning = false;
-    if (dragState != 0)
+    if (dragState != kNotDragging)
         return;
     if (hovered)
         GrabHovered(false);
@@ -49,7 +49,7 @@ void GameState::OnLeftButtonDown(int x, int y)
 void GameState::OnRightButtonDown(int x, int y)
 {
     cutSceneRunning = false;
-    if (dragState != 0)
+    if (dragState != kNotDragging)
         return;
     if (hovered)
         GrabHovered(sandbox || editorMode);
@@ -75,7 +75,7 @@ void GameState::OnRightButtonUp()
 void GameState::OnMiddleButton(int x, int y)
 {
     // Rebuilding the grabbed group's body mid-drag would cut it loose from the drag.
-    if (dragState != 0)
+    if (dragState != kNotDragging)
         return;
     if (hovered) {
         hovered->structure->RebuildBody();

@@ -30,7 +30,7 @@ void GameState::OnViewMoved()
 void GameState::OnMouseMove(int x, int y)
 {
     ClearHover();
-    if (gMenuLink->IsVisible() || dragState != 0)
+    if (gMenuLink->IsVisible() || dragState != kNotDragging)
         return;
     const float radius = editorMode ? kEditorHoverRadius : kHoverRadius;
     Block* block = gPhysics.FindBlockAt(radius, x, y);

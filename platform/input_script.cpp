@@ -1,9 +1,14 @@
 #include "platform/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
@@ -28,6 +33,25 @@ const struct {
     {"mdown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE},
     {"mup", SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE},
 };
+
+// A short, printable excerpt of a word from the script for a message: a script can hold
+// anything, and its reader's terminal should not.
+std::string Quoted(const std::string& word)
+{
+    constexpr size_t kMaxQuoted = 24;
+    std::string quoted = "\"";
+    for (size_t i = 0; i < word.size() && i < kMaxQuoted; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (std::isprint(c)) {
+            quoted += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            quoted += escaped;
+        }
+    }
+    return quoted + (word.size() > kMaxQuoted ? "\"..." : "\"");
+}
 
 bool AtEnd(std::istream& fields)
 {
@@ -74,7 +98,7 @@ std::string EventFromFields(std::istream& fields, SDL_Event& event)
         name.erase(name.find_last_not_of(" \t\r") + 1);
         const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
         if (VirtualKeyFromSdl(key) == 0)
-            return "no key of the game is called \"" + name + "\"";
+            return "no key of the game is called " + Quoted(name);
         event.type = kind == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.state = event.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
@@ -89,11 +113,14 @@ std::string EventFromFields(std::istream& fields, SDL_Event& event)
             return "";
         }
     }
-    return "no event is called \"" + kind + "\"";
+    return "no event is called " + Quoted(kind);
 }
 
 constexpr size_t kMaxScriptBytes = 1 << 20;
 constexpr int64_t kFramesPerSecond = 60;
+// The game takes one message a pass: more than this many waiting would only delay a close
+// and could fill SDL's queue, which refuses events past 65535.
+constexpr size_t kMaxAhead = 64;
 
 struct Playback {
     InputScript script;
@@ -112,19 +139,41 @@ int64_t FrameClock()
     return gPlayback.frame * (frequency / kFramesPerSecond);
 }
 
-// The script's text, read with a bound so that a wrong path such as /dev/zero cannot eat
-// the memory; false with the reason if it cannot be read or is too long.
+// The script's text: only a regular file, read with a bound, so that a wrong path such as
+// /dev/zero cannot eat the memory nor a pipe without a writer hold up the start; false
+// with the reason otherwise.
 bool ReadBounded(const char* path, std::string& text, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    text.assign(kMaxScriptBytes + 1, '\0');
-    file.read(&text[0], static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (!file.is_open() || file.bad())
-        error = "cannot be read";
-    else if (text.size() > kMaxScriptBytes)
-        error = "longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status = {};
+    if (file < 0 || fstat(file, &status) != 0) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        error = "is not a regular file";
+    } else {
+        text.assign(kMaxScriptBytes + 1, '\0');
+        size_t size = 0;
+        ssize_t got = 0;
+        while (size < text.size() && (got = read(file, &text[size], text.size() - size)) > 0)
+            size += static_cast<size_t>(got);
+        text.resize(size);
+        if (got < 0)
+            error = std::string("cannot be read: ") + std::strerror(errno);
+        else if (size > kMaxScriptBytes)
+            error = "longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+    }
+    if (file >= 0)
+        close(file);
     return error.empty();
+}
+
+void Push(const ScriptedInput& input, Uint32 windowId)
+{
+    SDL_Event event = input.event;
+    SetEventWindowId(event, windowId);
+    if (SDL_PushEvent(&event) < 0)
+        std::fprintf(stderr, "Input script: SDL refused the event at %llu: %s\n",
+                     static_cast<unsigned long long>(input.at), SDL_GetError());
 }
 
 }  // namespace
@@ -165,17 +214,22 @@ bool ParseInputScript(std::istream& text, InputScript& script, std::string& erro
     return true;
 }
 
+bool ReadInputScript(const char* path, InputScript& script, std::string& error)
+{
+    std::string text;
+    if (!ReadBounded(path, text, error))
+        return false;
+    std::istringstream lines(text);
+    return ParseInputScript(lines, script, error);
+}
+
 void StartInputScript()
 {
     const char* path = std::getenv("SKYMENDER_INPUT_SCRIPT");
     if (!path)
         return;
-    std::string text, error;
-    if (ReadBounded(path, text, error)) {
-        std::istringstream lines(text);
-        ParseInputScript(lines, gPlayback.script, error);
-    }
-    if (!error.empty()) {
+    std::string error;
+    if (!ReadInputScript(path, gPlayback.script, error)) {
         std::fprintf(stderr, "Input script %s refused: %s\n", path, error.c_str());
         return;
     }
@@ -185,7 +239,7 @@ void StartInputScript()
                  gPlayback.script.inFrames ? " in frames" : "");
 }
 
-void FeedInputScript()
+void FeedInputScript(size_t waiting)
 {
     const HWND window = MainWindow();
     if (!window)
@@ -193,11 +247,19 @@ void FeedInputScript()
     const std::vector<ScriptedInput>& inputs = gPlayback.script.inputs;
     if (gPlayback.frame == 0 && !gPlayback.script.inFrames)
         gPlayback.start = SDL_GetTicks64();
-    const Uint64 now = gPlayback.script.inFrames ? static_cast<Uint64>(gPlayback.frame) : SDL_GetTicks64() - gPlayback.start;
-    for (; gPlayback.next < inputs.size() && inputs[gPlayback.next].at <= now; ++gPlayback.next) {
-        SDL_Event event = inputs[gPlayback.next].event;
-        SetEventWindowId(event, SDL_GetWindowID(SdlWindowOf(window)));
-        SDL_PushEvent(&event);
+    const Uint64 now =
+        gPlayback.script.inFrames ? static_cast<Uint64>(gPlayback.frame) : SDL_GetTicks64() - gPlayback.start;
+    const Uint32 windowId = SDL_GetWindowID(SdlWindowOf(window));
+    size_t& next = gPlayback.next;
+    for (; next < inputs.size() && inputs[next].at <= now && waiting < kMaxAhead; ++next, ++waiting)
+        Push(inputs[next], windowId);
+    // A close never waits behind the rest: it goes at once, and what it skips is moot.
+    for (size_t due = next; due < inputs.size() && inputs[due].at <= now; ++due) {
+        if (inputs[due].event.type == SDL_WINDOWEVENT) {
+            Push(inputs[due], windowId);
+            next = due + 1;
+            break;
+        }
     }
     ++gPlayback.frame;
 }

@@ -7,8 +7,8 @@
 // "<t> close". The time is in ms from the first feed; after a first line "frames" it is
 // the main-loop pass instead, and the game's clock then runs a fixed 1/60 s a pass, so
 // the same script plays the same game on any machine under any load. Blank lines are
-// skipped. A script with a bad line, or longer than 1 MiB, is refused whole with the
-// reason on stderr. Without the variable nothing is fed.
+// skipped. A script with a bad line, longer than 1 MiB or not a regular file is refused
+// whole with the reason on stderr. Without the variable nothing is fed.
 #include <SDL.h>
 
 #include <istream>
@@ -29,10 +29,16 @@ struct InputScript {
 // error, and script left as it was.
 bool ParseInputScript(std::istream& text, InputScript& script, std::string& error);
 
+// Reads a script file: only a regular file of at most 1 MiB; false with the reason in
+// error otherwise.
+bool ReadInputScript(const char* path, InputScript& script, std::string& error);
+
 // Loads the script the variable names, before anything reads the clock, and in frames
 // puts the clock on the passes.
 void StartInputScript();
 
 // Once a main-loop pass, before the message queue reads SDL's: pushes the events that
-// are due to the main window, then counts the pass.
-void FeedInputScript();
+// are due to the main window, at most 64 ahead of the messages still waiting, then
+// counts the pass. A close that is due goes at once, skipping what waits before it.
+// What SDL refuses is reported on stderr.
+void FeedInputScript(size_t waiting);

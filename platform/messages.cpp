@@ -18,6 +18,11 @@ int gQuitCode = 0;
 
 void Post(const MSG& message)
 {
+    // A close is sent straight to the window on Windows: nothing queued may hold it up.
+    if (message.message == WM_CLOSE) {
+        gQueue.push_front(message);
+        return;
+    }
     // The game only wants where the mouse is now, not the path it took.
     if (message.message == WM_MOUSEMOVE && !gQueue.empty() &&
         gQueue.back().message == WM_MOUSEMOVE && gQueue.back().hwnd == message.hwnd) {
@@ -41,7 +46,7 @@ void PumpEvents()
         PostCloseRequest();
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
-    FeedInputScript();
+    FeedInputScript(gQueue.size());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         MSG message;

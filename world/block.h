@@ -59,11 +59,11 @@ public:
     void AddBoundPoint(float vx, float vy);
 
     // Welding (world/welding.cpp): appends the candidates between this block and another.
-    void CollectWeldPairs(Block* other, std::vector<DeltaVector>& candidates);
+    void CollectWeldPairs(const Block* other, std::vector<DeltaVector>& candidates) const;
 
     // Splitting (world/splitting.cpp).
     // Appends each other block linked to one of this block's cells, once.
-    void CollectLinkedBlocks(std::vector<Block*>& linked);
+    void CollectLinkedBlocks(std::vector<Block*>& linked) const;
     // Appends this block and, depth first, every block connected to it, once.
     void CollectConnectedBlocks(std::vector<Block*>& connected);
     // Takes this block out of its group into a structure of its own; false when alone.

@@ -52,7 +52,7 @@ public:
     void RefilterHero();
     // The block under the point, else the nearest one within the square of the given
     // half-width (px); null when none.
-    Block* FindBlockAt(float radius, int x, int y);
+    Block* FindBlockAt(float radius, int x, int y) const;
 
     // A body for the structure at its origin with this angle.
     void RegisterStructure(Structure* structure, float angle);

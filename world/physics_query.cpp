@@ -41,7 +41,7 @@ b2Vec2 OutlineCentroid(const Block& block)
 
 }  // namespace
 
-Block* Physics::FindBlockAt(float radius, int x, int y)
+Block* Physics::FindBlockAt(float radius, int x, int y) const
 {
     const float r = radius * 0.01f;
     const b2Vec2 p(static_cast<float>(x) * 0.01f, static_cast<float>(y) * 0.01f);

@@ -18,7 +18,7 @@ bool Holds(const std::vector<Block*>& blocks, const Block* block)
 
 }  // namespace
 
-void Block::CollectLinkedBlocks(std::vector<Block*>& linked)
+void Block::CollectLinkedBlocks(std::vector<Block*>& linked) const
 {
     for (const ConnectPoint* cell : cells) {
         for (const ConnectPoint* neighbour : {cell->left, cell->right, cell->top, cell->bottom}) {

@@ -36,9 +36,9 @@ public:
 
     // Welding (world/welding.cpp).
     // Appends the weld candidates between this structure's blocks and the other's.
-    void CollectWeldPairs(std::vector<DeltaVector>& candidates, Structure* other);
+    void CollectWeldPairs(std::vector<DeltaVector>& candidates, const Structure* other) const;
     // Appends the weld candidates against every other structure of the block map.
-    void CollectAllWeldPairs(std::vector<DeltaVector>& candidates);
+    void CollectAllWeldPairs(std::vector<DeltaVector>& candidates) const;
     // Welds the dropped group to every resting cell in reach; true if anything welded.
     bool WeldNearest();
     // Hands every block to the receiver and deletes this structure.

@@ -47,7 +47,7 @@ const DeltaVector& Nearest(const std::vector<DeltaVector>& candidates)
 
 }  // namespace
 
-void Block::CollectWeldPairs(Block* other, std::vector<DeltaVector>& candidates)
+void Block::CollectWeldPairs(const Block* other, std::vector<DeltaVector>& candidates) const
 {
     // Stone and goal never weld from their side; only normal blocks take a weld.
     if (kind == BlockKind::kStone || kind == BlockKind::kGoal || other->kind != BlockKind::kNormal)
@@ -65,7 +65,7 @@ void Block::CollectWeldPairs(Block* other, std::vector<DeltaVector>& candidates)
     }
 }
 
-void Structure::CollectWeldPairs(std::vector<DeltaVector>& candidates, Structure* other)
+void Structure::CollectWeldPairs(std::vector<DeltaVector>& candidates, const Structure* other) const
 {
     for (Block* own : blocks) {
         for (Block* resting : other->blocks)
@@ -73,7 +73,7 @@ void Structure::CollectWeldPairs(std::vector<DeltaVector>& candidates, Structure
     }
 }
 
-void Structure::CollectAllWeldPairs(std::vector<DeltaVector>& candidates)
+void Structure::CollectAllWeldPairs(std::vector<DeltaVector>& candidates) const
 {
     for (Structure* other : gWorldLink->Structures()) {
         if (other != this)

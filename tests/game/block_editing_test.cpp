@@ -162,13 +162,13 @@ TEST_F(BlockEditingTest, DeleteTakesTheHoveredBlocksWholeGroup)
     const struct {
         const char* name;
         bool sandbox, editor;
-        int dragState;
+        GameState::DragState dragState;
         bool deletes;
     } cases[] = {
-        {"sandbox", true, false, 0, true},
-        {"editor", false, true, 0, true},
-        {"game", false, false, 0, false},
-        {"sandbox during a drag", true, false, 1, false},
+        {"sandbox", true, false, GameState::kNotDragging, true},
+        {"editor", false, true, GameState::kNotDragging, true},
+        {"game", false, false, GameState::kNotDragging, false},
+        {"sandbox during a drag", true, false, GameState::kDragging, false},
     };
     for (const auto& c : cases) {
         gGameState.ReleaseMap();
@@ -184,7 +184,7 @@ TEST_F(BlockEditingTest, DeleteTakesTheHoveredBlocksWholeGroup)
         EXPECT_EQ(gPhysics.blockShapes.size(), c.deletes ? 1u : 4u) << c.name;
         EXPECT_EQ(gGameState.hovered, c.deletes ? nullptr : group[1]) << c.name;
     }
-    gGameState.dragState = 0;
+    gGameState.dragState = GameState::kNotDragging;
 }
 
 TEST_F(BlockEditingTest, SpaceCyclesTheHoveredColour)

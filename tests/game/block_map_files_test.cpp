@@ -132,7 +132,7 @@ TEST_F(BlockMapFilesTest, LoadStartsAfreshAtTheFirstCheckpointWithNoDrag)
     Block* block = AddCellBlock(100, 100);
     gGameState.hovered = block;
     gGameState.grabbed = block->structure;
-    gGameState.dragState = 1;
+    gGameState.dragState = GameState::kDragging;
     gGameState.checkpointIndex = 3;
     TheHero()->jumpCharge = 7.0f;
     HeroBody()->SetTransform(b2Vec2(50, 5), 0);
@@ -156,7 +156,7 @@ TEST_F(BlockMapFilesTest, ReleasedMapLeavesNothingPointingIntoIt)
     const std::vector<Block*> row = AddRow(2, 300, 400);
     gGameState.hovered = row[0];
     gGameState.grabbed = row[0]->structure;
-    gGameState.dragState = 1;
+    gGameState.dragState = GameState::kDragging;
     gGameState.ReleaseMap();
     EXPECT_TRUE(gGameState.structures.empty());
     EXPECT_TRUE(gPhysics.blockShapes.empty());
@@ -185,7 +185,7 @@ TEST_F(BlockMapFilesTest, BadFileChangesNothing)
     Block* hovered = AddCellBlock(700, 400);
     gGameState.hovered = hovered;
     gGameState.grabbed = row[0]->structure;
-    gGameState.dragState = 1;
+    gGameState.dragState = GameState::kDragging;
     gGameState.checkpointIndex = 2;
     const Hero* hero = TheHero();
     TheHero()->jumpCharge = 7.0f;

@@ -32,7 +32,7 @@ TEST_F(GameStateTest, EditorModeSwitchesTheCamera)
     gGameState.SetEditorMode(true);
     EXPECT_TRUE(gGameState.editorMode);
     EXPECT_EQ(gCamera.mode, Camera::kFreeScroll);
-    gCamera.mode = 7;
+    gCamera.mode = static_cast<Camera::Mode>(7);
     gGameState.SetEditorMode(false);
     EXPECT_FALSE(gGameState.editorMode);
     EXPECT_EQ(gCamera.mode, Camera::kFollow);

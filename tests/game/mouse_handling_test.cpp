@@ -59,22 +59,22 @@ TEST_F(MouseHandlingTest, PressGrabsByModeButtonAndHover)
         Mode mode;
         Button button;
         Target target;
-        int dragState;
+        GameState::DragState dragState;
         int grabbedBlocks;   // blocks in the grabbed structure
         int grabbedGhosts;   // of them turned ghost
         int detachSounds;
         size_t structures;   // in the map afterwards
     } cases[] = {
-        {Mode::kGame, Button::kLeft, kMiddle, 1, 1, 1, 1, 4},
-        {Mode::kGame, Button::kRight, kMiddle, 1, 1, 1, 1, 4},
-        {Mode::kGame, Button::kLeft, kAlone, 1, 1, 1, 0, 2},
-        {Mode::kGame, Button::kLeft, kStoneEnd, 0, 0, 0, 0, 2},
-        {Mode::kGame, Button::kRight, kNothing, 0, 0, 0, 0, 2},
-        {Mode::kSandbox, Button::kLeft, kMiddle, 1, 1, 1, 1, 4},
-        {Mode::kSandbox, Button::kRight, kMiddle, 1, 3, 2, 0, 2},
-        {Mode::kSandbox, Button::kRight, kStoneEnd, 1, 3, 2, 0, 2},
-        {Mode::kEditor, Button::kLeft, kMiddle, 1, 1, 1, 1, 4},
-        {Mode::kEditor, Button::kRight, kMiddle, 1, 3, 2, 0, 2},
+        {Mode::kGame, Button::kLeft, kMiddle, GameState::kDragging, 1, 1, 1, 4},
+        {Mode::kGame, Button::kRight, kMiddle, GameState::kDragging, 1, 1, 1, 4},
+        {Mode::kGame, Button::kLeft, kAlone, GameState::kDragging, 1, 1, 0, 2},
+        {Mode::kGame, Button::kLeft, kStoneEnd, GameState::kNotDragging, 0, 0, 0, 2},
+        {Mode::kGame, Button::kRight, kNothing, GameState::kNotDragging, 0, 0, 0, 2},
+        {Mode::kSandbox, Button::kLeft, kMiddle, GameState::kDragging, 1, 1, 1, 4},
+        {Mode::kSandbox, Button::kRight, kMiddle, GameState::kDragging, 3, 2, 0, 2},
+        {Mode::kSandbox, Button::kRight, kStoneEnd, GameState::kDragging, 3, 2, 0, 2},
+        {Mode::kEditor, Button::kLeft, kMiddle, GameState::kDragging, 1, 1, 1, 4},
+        {Mode::kEditor, Button::kRight, kMiddle, GameState::kDragging, 3, 2, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));

@@ -36,17 +36,17 @@ TEST_F(MouseHoverTest, HoverTakesOnlyMovableBlocksInTheGameMode)
         bool sandbox;
         bool editor;
         bool menu;
-        int dragState;
+        GameState::DragState dragState;
         bool hovered;
     } cases[] = {
-        {BlockKind::kNormal, false, false, false, 0, true},
-        {BlockKind::kGhost, false, false, false, 0, true},
-        {BlockKind::kStone, false, false, false, 0, false},
-        {BlockKind::kGoal, false, false, false, 0, false},
-        {BlockKind::kStone, true, false, false, 0, true},
-        {BlockKind::kGoal, false, true, false, 0, true},
-        {BlockKind::kNormal, false, false, true, 0, false},
-        {BlockKind::kNormal, false, false, false, 1, false},
+        {BlockKind::kNormal, false, false, false, GameState::kNotDragging, true},
+        {BlockKind::kGhost, false, false, false, GameState::kNotDragging, true},
+        {BlockKind::kStone, false, false, false, GameState::kNotDragging, false},
+        {BlockKind::kGoal, false, false, false, GameState::kNotDragging, false},
+        {BlockKind::kStone, true, false, false, GameState::kNotDragging, true},
+        {BlockKind::kGoal, false, true, false, GameState::kNotDragging, true},
+        {BlockKind::kNormal, false, false, true, GameState::kNotDragging, false},
+        {BlockKind::kNormal, false, false, false, GameState::kDragging, false},
     };
     for (const auto& c : cases) {
         SetUp();

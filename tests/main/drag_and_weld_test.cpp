@@ -1,66 +1,15 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "game/block_state_file.h"
-#include "game_process.h"
+#include "scripted_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Only a guard against a game that never ends: the script itself counts frames.
-constexpr double kRunSeconds = 120.0;
-
-// The windowed 1024 x 768 program played by a script of input in a folder of its own:
-// bin/ to run in, and assets/ with the build's assets but no block maps, so the level
-// starts on the default map and the exit save lands here.
-class DragAndWeldTest : public ::testing::Test {
+class DragAndWeldTest : public ScriptedGameTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
-        char pattern[] = "/tmp/drag_weld_XXXXXX";
-        root = mkdtemp(pattern);
-        fs::create_directories(root / "bin");
-        fs::create_directories(root / "assets" / "blockstates");
-        for (const auto& entry : fs::directory_iterator(BuildDir() / "assets")) {
-            if (entry.path().filename() != "blockstates")
-                fs::create_directory_symlink(entry.path(), root / "assets" / entry.path().filename());
-        }
-    }
-    void TearDown() override
-    {
-        unsetenv("SKYMENDER_INPUT_SCRIPT");
-        fs::remove_all(root);
-    }
-
-    // Runs the game to its own exit with the script; the saved block map.
-    BlockStateFile Play(const std::string& script)
-    {
-        const fs::path scriptPath = root / "script.txt";
-        std::ofstream(scriptPath) << script;
-        setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
-        GameProcess game("SkyMender-1024x768-windowed", root / "bin");
-        EXPECT_TRUE(WaitUntil([&] { return !game.Running(); }, kRunSeconds)) << "the script's close did not end it";
-        EXPECT_EQ(game.Terminate(), 0);
-
-        std::ifstream saved(root / "assets" / "blockstates" / "gamestate.db");
-        std::stringstream text;
-        text << saved.rdbuf();
-        BlockStateFile map;
-        std::string error;
-        EXPECT_TRUE(ParseBlockStateFile(text.str(), map, error)) << error;
-        return map;
-    }
-
     // The saved block nearest to a world position.
     static const BlockStateFile::BlockRecord& BlockNear(const BlockStateFile& map, float x, float y)
     {
@@ -73,8 +22,6 @@ protected:
         return static_cast<int>(std::count_if(map.blocks.begin(), map.blocks.end(),
                                               [structure](const auto& block) { return block.structure == structure; }));
     }
-
-    fs::path root;
 };
 
 // The default map's upper row has a four-cell block at (420, 696) to (540, 732). The
@@ -85,27 +32,28 @@ constexpr const char* kHoldMapInPlace =
     "frames\n0 keydown Escape\n1 keyup Escape\n14 keydown O\n15 keyup O\n16 move 480 714\n17 ldown 480 714\n";
 constexpr int kDefaultMapBlocks = 60;
 
-TEST_F(DragAndWeldTest, ABlockDraggedBackIntoTheWallWeldsToIt)
+// Where the block ends, and whether it joined the wall, after the rest of the script.
+TEST_F(DragAndWeldTest, TheDroppedBlockWeldsWhereItTouchesAndStaysPutInTheAir)
 {
-    const BlockStateFile map = Play(std::string(kHoldMapInPlace) +
-                                    "18 move 480 600\n44 move 480 714\n74 lup 480 714\n80 close\n");
-    ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
-    EXPECT_LT(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
-    const auto& dropped = BlockNear(map, 420.0f, 696.0f);
-    EXPECT_NEAR(dropped.x, 420.0f, 5.0f);
-    EXPECT_NEAR(dropped.y, 696.0f, 5.0f);
-    EXPECT_GT(BlocksIn(map, dropped.structure), 1);
-}
-
-TEST_F(DragAndWeldTest, ABlockLeftInTheAirStaysWhereItWasDropped)
-{
-    const BlockStateFile map = Play(std::string(kHoldMapInPlace) + "18 move 480 400\n74 lup 480 400\n80 close\n");
-    ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks));
-    EXPECT_EQ(map.structureCount, static_cast<uint32_t>(kDefaultMapBlocks));
-    const auto& dropped = BlockNear(map, 420.0f, 382.0f);
-    EXPECT_NEAR(dropped.x, 420.0f, 5.0f);
-    EXPECT_NEAR(dropped.y, 382.0f, 5.0f);
-    EXPECT_EQ(BlocksIn(map, dropped.structure), 1);
+    const struct {
+        const char* name;
+        const char* script;
+        float x, y;
+        bool welded;
+    } cases[] = {
+        {"dragged back into the wall", "18 move 480 600\n44 move 480 714\n74 lup 480 714\n80 close\n", 420, 696,
+         true},
+        {"left in the air", "18 move 480 400\n74 lup 480 400\n80 close\n", 420, 382, false},
+    };
+    for (const auto& c : cases) {
+        const BlockStateFile map = Play(std::string(kHoldMapInPlace) + c.script);
+        ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks)) << c.name;
+        const auto& dropped = BlockNear(map, c.x, c.y);
+        EXPECT_NEAR(dropped.x, c.x, 5.0f) << c.name;
+        EXPECT_NEAR(dropped.y, c.y, 5.0f) << c.name;
+        EXPECT_EQ(BlocksIn(map, dropped.structure) > 1, c.welded) << c.name;
+        EXPECT_EQ(map.structureCount < static_cast<uint32_t>(kDefaultMapBlocks), c.welded) << c.name;
+    }
 }
 
 }  // namespace

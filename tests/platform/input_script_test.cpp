@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -82,7 +87,8 @@ TEST(InputScriptTest, ABadLineRefusesTheWholeScript)
         {"0 keydown F13\n", "line 1: no key of the game is called \"F13\""},
         {"0 keyup\n", "line 1: no key of the game is called \"\""},
         {"0 close now\n", "line 1: close takes nothing after it"},
-        {"0 close\n1 \x01\xff\n", "line 2: no event is called \"\x01\xff\""},
+        {"0 close\n1 \x01\xff\n", "line 2: no event is called \"\\x01\\xff\""},
+        {"0 keydown \x1b[31mRed\n", "line 1: no key of the game is called \"\\x1b[31mRed\""},
         {"frames\n0 move 1 2\nframes\n", "line 3: a line starts with its frame"},
         {"frames\n-1 close\n", "line 2: a line starts with its frame"},
         {"frames\n9 close\n8 close\n", "line 3: the time goes back"},
@@ -99,6 +105,54 @@ TEST(InputScriptTest, ABadLineRefusesTheWholeScript)
         EXPECT_EQ(script.inputs.size(), 1u) << c.script;
         EXPECT_FALSE(script.inFrames) << c.script;
     }
+}
+
+// A refused line is quoted only in a short, printable excerpt.
+TEST(InputScriptTest, ARefusedLineIsQuotedShortAndPrintable)
+{
+    std::istringstream text("0 " + std::string(1 << 20, '\a') + "\n");
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(text, script, error));
+    EXPECT_EQ(error, "line 1: no event is called \"" + [] {
+        std::string bells;
+        for (int i = 0; i < 24; ++i)
+            bells += "\\x07";
+        return bells;
+    }() + "\"...");
+}
+
+// Only a regular file of at most 1 MiB is read: a pipe without a writer, a device or a
+// folder is refused at once.
+TEST(InputScriptTest, OnlyARegularFileIsRead)
+{
+    const std::string folder = ::testing::TempDir() + "input_script_" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0700);
+    const std::string good = folder + "/good.txt", tooLong = folder + "/long.txt", pipe = folder + "/pipe";
+    std::ofstream(good) << "frames\n0 keydown O\n";
+    std::ofstream(tooLong) << std::string((1 << 20) + 1, '\n');
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    const struct {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {good, ""},
+        {tooLong, "longer than 1048576 bytes"},
+        {pipe, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {folder, "is not a regular file"},
+        {folder + "/missing.txt", "cannot be read: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_EQ(ReadInputScript(c.path.c_str(), script, error), *c.error == '\0') << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+    for (const std::string& path : {good, tooLong, pipe})
+        std::remove(path.c_str());
+    rmdir(folder.c_str());
 }
 
 // After a first line "frames" the times count the main-loop passes.

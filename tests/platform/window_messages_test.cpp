@@ -213,6 +213,30 @@ TEST_F(WindowMessagesTest, TerminationSignalsArriveAsClose)
     }
 }
 
+// However much input waits, a close from the window or a signal comes next.
+TEST_F(WindowMessagesTest, ACloseGoesAheadOfQueuedInput)
+{
+    SDL_Event close = {};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = SDL_GetWindowID(SdlWindowOf(window));
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    for (const bool bySignal : {false, true}) {
+        for (int i = 0; i < 100; ++i)
+            Push(Key(i % 2 ? SDL_KEYUP : SDL_KEYDOWN, SDLK_SPACE));
+        if (bySignal)
+            std::raise(SIGTERM);
+        else
+            Push(close);
+        MSG message;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << bySignal;
+        EXPECT_EQ(message.message, WM_CLOSE) << bySignal;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << bySignal;
+        EXPECT_EQ(message.message, WM_KEYDOWN) << bySignal;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+}
+
 TEST_F(WindowMessagesTest, UpdateWindowPaintsAndDefaultProcessingAnswersZero)
 {
     EXPECT_TRUE(UpdateWindow(window));

@@ -128,7 +128,7 @@ protected:
         gGameState.anchorAll = false;
         gGameState.cutSceneRunning = false;
         gGameState.checkpointIndex = 0;
-        gGameState.dragState = 0;
+        gGameState.dragState = GameState::kNotDragging;
         gGameState.hovered = nullptr;
         gGameState.grabbed = nullptr;
         gGameState.gameOverTimer = 0.0f;
