@@ -114,6 +114,13 @@ public:
     void DrawMenuButtons();
     void DrawEditorText();
     void EndFrame();
+    // EndFrame's steps: the lighting and post passes, the G-buffer view over them, and
+    // the G-buffer filled and bound again for the next frame.
+    void DrawLighting();
+    void DrawBufferView();
+    void BindGBuffer();
+    // Render targets 0 and 1 (either may be null), 2 and 3 none.
+    void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
     void BindQuadBuffers();
     // Draws count vertices of the quad buffer, through every pass of the sprite effect
