@@ -71,6 +71,8 @@ TEST_F(MenuDrawingTest, MainMenuOverTheGameRightAfterStartUp)
 TEST_F(MenuDrawingTest, AHoveredPanelIsLighterAndHasABorder)
 {
     StartIn(kPreset4By3);
+    // Unlit: the light at the cursor would move with the mouse too.
+    gView.lightingOn = false;
     OpenFadedIn(Menu::kGamePause, true);
     // Panel borders show from the second frame on. "Resume Game" at (384, 550)-(640, 635).
     const Image normal = RenderFrames(gRenderer, 2);
