@@ -110,6 +110,8 @@ public:
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
+    // Every particle of the particle system, faded by its age.
+    void DrawParticles();
     // The open menu's buttons: pictures, or panels with a border.
     void DrawMenuButtons();
     void DrawEditorText();

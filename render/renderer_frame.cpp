@@ -50,8 +50,8 @@ void Renderer::Render()
     DrawBlocks();
     if (!DrawSketchLines() || !DrawHero())
         return;
-    // The drifting comet (Comet::Draw, when the game state's comet is set) and the
-    // particles (DrawParticles) join here.
+    // The drifting comet (Comet::Draw, when the game state's comet is set) joins here.
+    DrawParticles();
 
     // The full-screen background quad: its bottom edge is the view's; invisible until
     // the victory fade raises its alpha.
