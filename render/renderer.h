@@ -112,6 +112,8 @@ public:
     bool DrawHero();
     // Every particle of the particle system, faded by its age.
     void DrawParticles();
+    // The open menu's buttons: pictures, or panels with a border.
+    void DrawMenuButtons();
     void DrawEditorText();
     void EndFrame();
     // EndFrame's steps: the lighting and post passes, the G-buffer view over them, and

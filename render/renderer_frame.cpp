@@ -5,6 +5,7 @@
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/menu_link.h"
+#include "render/menu_drawing.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
@@ -62,7 +63,8 @@ void Renderer::Render()
              nullptr);
 
     DrawSpriteLayer(0);
-    // The menu buttons (DrawMenuButtons) and the menu's texts (Menu::Draw) join here.
+    DrawMenuButtons();
+    gMenuDrawing->Draw();
 
     if (gGameState.editorMode)
         DrawEditorText();
@@ -100,7 +102,7 @@ bool Renderer::DrawTutorialWindows()
                 return false;
             panelsStarted = true;
         }
-        // The window's border and text (Menu::TutorialWindow::Draw) join here, with the menu.
+        gMenuDrawing->DrawTutorialWindow(window);
         const float cornerX[4] = {x, x + w, x + w, x};
         const float cornerY[4] = {y, y, y + h, y + h};
         const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;
