@@ -23,6 +23,8 @@ constexpr float kRow = 36.0f;
 Block* Put(int shape, int cells, float x, float y, uint32_t colour, int kind);
 // One row of stone rectangles from x on, cut into blocks of at most ten cells.
 void StoneRow(float x, float y, int cells);
+// The same in normal blocks of a colour.
+void Row(float x, float y, int cells, uint32_t colour);
 // Stone ground: `rows` rows of rectangles under a top at y, from x on for `cells` cells,
 // each row cut into blocks of at most ten cells and bricked against the row above.
 void StoneGround(float x, float top, int cells, int rows);

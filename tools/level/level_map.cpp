@@ -32,12 +32,13 @@ void Ground(float x0, float x1, float top, int rows = 0)
     StoneGround(x0, top, Cells(x0, x1), rows);
 }
 
-// The same with coloured blocks in its top row: the stone row is cut around them.
-void GroundUnder(float x0, float x1, float top, float insertX0, float insertX1)
+// The same with a run of coloured blocks in its top row.
+void GroundWithRun(float x0, float x1, float top, float runX0, float runX1, uint32_t colour, int rows = 0)
 {
-    StoneRow(x0, top, Cells(x0, insertX0));
-    StoneRow(insertX1, top, Cells(insertX1, x1));
-    Ground(x0, x1, top + kRow);
+    StoneRow(x0, top, Cells(x0, runX0));
+    Row(runX0, top, Cells(runX0, runX1), colour);
+    StoneRow(runX1, top, Cells(runX1, x1));
+    Ground(x0, x1, top + kRow, rows == 0 ? 0 : rows - 1);
 }
 
 // Checkpoint 0 is (200, 620): Pip stands on ground at 650, shut in by yellow blocks.
@@ -70,10 +71,8 @@ void Tower()
 // slows Pip down on the way to a gap that the floating yellow and blue blocks bridge.
 void GreenRedYellowBlue()
 {
-    Put(kRectangle, 10, 1440, 549, Colour::kGreen, kNormal);
-    Ground(1440, 1740, 585);
-    Put(kRectangle, 8, 2100, 640, Colour::kRed, kNormal);
-    GroundUnder(1890, 2430, 640, 2100, 2340);
+    GroundWithRun(1440, 1740, 549, 1440, 1740, Colour::kGreen);
+    GroundWithRun(1890, 2430, 640, 2130, 2310, Colour::kRed);
     Put(kRectangle, 2, 2300, 110, Colour::kYellow, kNormal);
     Put(kRectangle, 2, 2440, 160, Colour::kBlue, kNormal);
 }
@@ -82,10 +81,9 @@ void GreenRedYellowBlue()
 // block to lengthen it.
 void White()
 {
-    Put(kRectangle, 2, 2820, 640, Colour::kWhite, kNormal);
-    GroundUnder(2560, 2880, 640, 2820, 2880);
+    GroundWithRun(2560, 2880, 640, 2820, 2880, Colour::kWhite);
     Put(kRectangle, 2, 2900, 450, Colour::kWhite, kNormal);
-    Ground(3060, 3700, 532);
+    GroundWithRun(3060, 3700, 532, 3150, 3600, Colour::kGreen);
 }
 
 // Open play: a gap to bridge (checkpoint 2, 3873), a pit that a slope turns into a step
@@ -113,7 +111,7 @@ void BigRamp()
     Put(kUpThenFlat, 3, 4810, 70, Colour::kBlue, kGhost);
     Put(kUpThenFlat, 3, 4960, 40, Colour::kYellow, kGhost);
     Put(kRectangle, 2, 5080, 30, Colour::kBlue, kGhost);
-    Ground(5130, 6000, 405, 3);
+    GroundWithRun(5130, 6000, 405, 5190, 5940, Colour::kGreen, 3);
     Ground(5610, 5850, 67, 2);
 }
 
@@ -121,13 +119,10 @@ void BigRamp()
 // red stretch on the way to the last gap to bridge before the goal.
 void Finish()
 {
-    Ground(5580, 6820, 650);
+    GroundWithRun(5580, 6820, 650, 6000, 6790, Colour::kGreen);
     StoneRampUp(6820, 529 + 4 * kRow, 4);
     Ground(6820, 7400, 673);
-    Put(kRectangle, 4, 7240, 529, Colour::kRed, kNormal);
-    StoneRow(7090, 529, 5);
-    StoneRow(7360, 529, 1);
-    Ground(7090, 7400, 565, 3);
+    GroundWithRun(7090, 7400, 529, 7240, 7360, Colour::kRed, 4);
     Put(kRectangle, 2, 7300, 120, Colour::kBlue, kNormal);
     Put(kRectangle, 2, 7440, 70, Colour::kYellow, kNormal);
     Ground(7530, 7800, 529, 4);
