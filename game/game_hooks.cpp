@@ -70,6 +70,7 @@ void GameState::StartSandbox()
         StartLevel();
         gPhysics.ResetHero();
     }
+    gMenuLink->ShowMessage();
     gSoundManager.Restart(sandboxLoop, true);
 }
 

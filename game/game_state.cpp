@@ -3,20 +3,6 @@
 #include "game/camera.h"
 #include "game/checkpoints.h"
 
-// Fields not named here stay zero: the object lives in zero-filled static storage.
-GameState::GameState()
-    : victory(false),
-      gameOver(false),
-      sandbox(false),
-      checkpointIndex(0),
-      tutorialIndex(-1),
-      editorMode(false),
-      cutSceneRunning(false),
-      dragState(kNotDragging),
-      hovered(nullptr)
-{
-}
-
 float GameState::CheckpointX()
 {
     if (sandbox)

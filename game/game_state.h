@@ -15,8 +15,10 @@ public:
     // Whether the mouse holds a group.
     enum DragState : int { kNotDragging = 0, kDragging = 1 };
 
-    GameState();
+    GameState() = default;
     ~GameState() {}
+    // A fresh record replaces this one whole; the map must have been released first.
+    GameState& operator=(GameState&&) = default;
 
     bool IsSpaceMode() const { return spaceMode; }
     bool IsAnchorAll() const { return anchorAll; }
@@ -115,38 +117,49 @@ public:
     // Space key: in the sandbox and the editor, recolours the hovered block.
     void CycleColour();
 
+    // The block map.
     std::list<Structure*> structures;
-    bool victory;
-    bool gameOver;
-    bool sandbox;
-    int selectedLayer;
+
+    // The modes.
+    bool sandbox = false;
+    bool editorMode = false;
+    bool spaceMode = false;
+    bool anchorAll = false;
+
+    // The level flow: clock, checkpoint, cut-scene, tutorial, game over and victory.
+    float levelTime = 0.0f;
+    int checkpointIndex = 0;
+    bool cutSceneRunning = false;
+    bool introDone = false;
+    int cutSceneStep = 0;
+    int64_t stepStart = 0;
+    float stepElapsed = 0.0f;
+    float stepDuration = 0.0f;
+    int tutorialIndex = -1;
+    bool gameOver = false;
+    float gameOverTimer = 0.0f;
+    bool victory = false;
+    int64_t victoryTime = 0;
+    Comet* comet = nullptr;
+
+    // The sound ids.
+    int ambientLoop = 0;
+    int toyLoop = 0;
+    int sandboxLoop = 0;
+    int gameOverSound = 0;
+    int victorySound = 0;
+    int attachSounds[3] = {};
+    int detachSounds[3] = {};
+
+    // The mouse: the block under it and the group it drags.
+    Block* hovered = nullptr;
+    Structure* grabbed = nullptr;
+    DragState dragState = kNotDragging;
+
+    // The scene layers and the editor's choices in them.
     SceneLayers layerRoots = EmptySceneLayers();
-    Comet* comet;
-    float levelTime;
-    int64_t stepStart;
-    float gameOverTimer;
-    int checkpointIndex;
-    int ambientLoop;
-    int toyLoop;
-    int sandboxLoop;
-    int gameOverSound;
-    int victorySound;
-    int attachSounds[3];
-    int detachSounds[3];
-    int tutorialIndex;
-    bool editorMode;
-    bool spaceMode;
-    bool cutSceneRunning;
-    bool introDone;
-    bool anchorAll;
-    DragState dragState;
-    Block* hovered;
-    Structure* grabbed;
-    int64_t victoryTime;
+    int selectedLayer = 0;
     Node* newNode = nullptr;  // not owned: it lives in a layer
-    float stepElapsed;
-    float stepDuration;
-    int cutSceneStep;
 
 private:
     // Ends a drag: the grabbed group welds where it lies if asked, and its ghosts turn

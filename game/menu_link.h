@@ -21,6 +21,8 @@ public:
     // The tutorial windows, in the order the level flow put them up; the menu fades
     // them, the frame draws them.
     virtual std::vector<TutorialWindow>& TutorialWindows() = 0;
+    // The sandbox's welcome message box, shown as the sandbox starts.
+    virtual void ShowMessage() = 0;
 
 protected:
     ~MenuLink() = default;

@@ -60,13 +60,6 @@ float ParticleSystem::Particle::GetAlpha() const
     return 1.0f;
 }
 
-ParticleSystem::~ParticleSystem()
-{
-    for (Particle* particle : particles)
-        delete particle;
-    particles.clear();
-}
-
 bool ParticleSystem::Init()
 {
     return true;
@@ -74,15 +67,14 @@ bool ParticleSystem::Init()
 
 void ParticleSystem::Add(float x, float y, float vx, float vy, float life)
 {
-    particles.push_back(new Particle(x, y, vx, vy, kSparkSize, life));
+    particles.emplace_back(x, y, vx, vy, kSparkSize, life);
 }
 
 void ParticleSystem::AddDust(float x, float y, float vx)
 {
     const float u1 = RandUnit();
     const float u2 = RandUnit();
-    particles.push_back(new Particle(x + u1 * 80.0f - 40.0f, y + u2 * 40.0f, vx, kDustRise,
-                                     kDustSize, kDustLife));
+    particles.emplace_back(x + u1 * 80.0f - 40.0f, y + u2 * 40.0f, vx, kDustRise, kDustSize, kDustLife);
 }
 
 void ParticleSystem::AddSparks(float x, float y, float angle)
@@ -108,11 +100,9 @@ void ParticleSystem::AddConvergingSparks(float x, float y, float angle)
 void ParticleSystem::Update()
 {
     for (auto it = particles.begin(); it != particles.end();) {
-        if ((*it)->Update()) {
+        if (it->Update())
             ++it;
-        } else {
-            delete *it;
+        else
             it = particles.erase(it);
-        }
     }
 }

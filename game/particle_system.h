@@ -22,9 +22,6 @@ public:
         int kind;
     };
 
-    ParticleSystem() = default;
-    ~ParticleSystem();
-
     // Nothing to set up; always true.
     bool Init();
     // A spark-sized particle starting now.
@@ -38,7 +35,7 @@ public:
     // Once per main-loop pass: moves the particles and drops the expired ones.
     void Update();
 
-    std::list<Particle*> particles;
+    std::list<Particle> particles;
 };
 
 extern ParticleSystem gParticleSystem;

@@ -33,3 +33,4 @@ GameWorldLink gGameWorldLink;
 WorldLink* gWorldLink = &gGameWorldLink;
 LineSink* gLineSink = &gRenderer;
 MenuLink* gMenuLink = &gMenu;
+MenuDrawing* gMenuDrawing = &gMenu;

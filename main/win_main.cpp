@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "main/window_proc.h"
+#include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"
 
@@ -46,7 +47,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     gLog.Print(Log::kFile, "Complete Generate");
 
     gLog.Print(Log::kFile, "Begin Init Menu");
-    // Menu::Init.
+    gMenu.Init();
     gLog.Print(Log::kFile, "Complete Init Menu");
 
     gLog.Print(Log::kFile, "Begin Init Sound");
@@ -59,7 +60,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 
     gLog.Print(Log::kFile, "Init Completed");
 
-    // Menu::Open(2): the main menu.
+    gMenu.Open(Menu::kMainMenu);
 
     while (gRunning) {
         gLog.Update();
@@ -67,7 +68,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         gPhysics.Step();
         gParticleSystem.Update();
         gGameState.Update();
-        // Menu::Update.
+        gMenu.Update();
         if (!gRenderer.PumpMessage())
             gRunning = false;
         gRenderer.Render();

@@ -28,6 +28,8 @@ const struct {
     {'M', [] { gRenderer.surfaceClear[1] -= 0.01f; }},
     {'Y', [] { gRenderer.surfaceClear[2] += 0.01f; }},
     {'U', [] { gRenderer.surfaceClear[2] -= 0.01f; }},
+    {VK_ESCAPE, [] { gMenu.Open(gGameState.sandbox ? Menu::kSandboxPause : Menu::kGamePause); }},
+    {VK_F2, [] { gMenu.Open(Menu::kBlockMenu); }},
 };
 
 void RunGameKey(WPARAM key)
@@ -92,9 +94,9 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
 
-    // An open menu takes every other message.
+    // A visible menu takes every other message, closing the window included.
     if (gMenu.visible)
-        return 0;
+        return gMenu.HandleMessage(window, message, wParam, lParam);
 
     switch (message) {
     // The window stays: the loop ends after this pass and the game saves on its way out.

@@ -7,6 +7,8 @@
 // False when the file cannot be opened or read.
 bool ReadTextFile(const std::string& gamePath, std::string& text);
 
-// Writes the text beside the file and renames it into place, so the old file stays
-// whole until the new one is; false when it could not be written.
+// Writes the text beside the file ("<file>.part"), flushes it to the disk and renames it
+// into place, then flushes the rename: a crash or a power cut at any moment leaves the old
+// file or the whole new one. False when it could not be written; the old file is then
+// untouched.
 bool ReplaceTextFile(const std::string& gamePath, const std::string& text);

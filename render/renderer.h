@@ -110,8 +110,19 @@ public:
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
+    // Every particle of the particle system, faded by its age.
+    void DrawParticles();
+    // The open menu's buttons: pictures, or panels with a border.
+    void DrawMenuButtons();
     void DrawEditorText();
     void EndFrame();
+    // EndFrame's steps: the lighting and post passes, the G-buffer view over them, and
+    // the G-buffer filled and bound again for the next frame.
+    void DrawLighting();
+    void DrawBufferView();
+    void BindGBuffer();
+    // Render targets 0 and 1 (either may be null), 2 and 3 none.
+    void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
     void BindQuadBuffers();
     // Draws count vertices of the quad buffer, through every pass of the sprite effect

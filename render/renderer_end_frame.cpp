@@ -1,16 +1,215 @@
-// The end of every frame: present the back buffer and clear it for the next frame.
+// The end of every frame: the deferred lighting and post passes of post.fx while the
+// G-buffer is in use, the G-buffer view, Present, and the targets of the next frame.
+#include <vector>
+
+#include "app/log.h"
+#include "app/view.h"
+#include "platform/gfx/effect.h"
+#include "render/quad_vertex.h"
 #include "render/renderer.h"
+
+namespace {
+
+enum Pass : unsigned { kLightPass, kFixedLightPass, kBrightPass, kBlurPass, kComposePass };
+
+const D3DXVECTOR3 kFixedLight = {2600.0f, 0.0f, 1000.0f};
+constexpr float kMouseLightHeight = 320.0f;
+
+constexpr D3DCOLOR kBlack = 0xFF000000;
+constexpr D3DCOLOR kFrameClear = 0xFFD3E6A8;
+constexpr D3DCOLOR kAlbedoFill = 0xFF4B96DB;
+constexpr D3DCOLOR kNormalFill = 0xFF7F7F00;
+
+// A channel of the surface fill: the float x 255, truncated, its low 8 bits kept.
+uint32_t FillChannel(float value)
+{
+    return static_cast<uint32_t>(static_cast<int>(value * 255.0f)) & 0xFF;
+}
+
+}  // namespace
 
 void Renderer::EndFrame()
 {
-    // While the G-buffer is in use, the deferred lighting and post passes of post.fx run
-    // here first; they join with the lighting.
+    if (gView.lightingOn && mrtUsable)
+        DrawLighting();
+
     device->SetRenderTarget(0, backBufferSurface);
     for (int target = 1; target < GfxDevice::kMaxRenderTargets; ++target)
         device->SetRenderTarget(target, nullptr);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->Present();
-    device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFD3E6A8, 1.0f, 0);
-    // With the G-buffer in use, its four targets are filled with their background
-    // values and bound again here for the next frame; that joins with the lighting.
+    device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
+    if (mrtUsable && gView.lightingOn)
+        BindGBuffer();
+}
+
+void Renderer::SetTargets(GfxSurface* first, GfxSurface* second)
+{
+    device->SetRenderTarget(0, first);
+    device->SetRenderTarget(1, second);
+    device->SetRenderTarget(2, nullptr);
+    device->SetRenderTarget(3, nullptr);
+}
+
+void Renderer::DrawLighting()
+{
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    device->BeginScene();
+    const uint32_t fillMode = device->GetRenderState(D3DRS_FILLMODE);
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+
+    GfxSurface* specular = MRT2Specular->GetSurfaceLevel(0);
+    GfxSurface* diffuse = MRT2Diffuse->GetSurfaceLevel(0);
+    GfxSurface* bright = pp1->GetSurfaceLevel(0);
+    GfxSurface* blurred = pp2->GetSurfaceLevel(0);
+
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    SetTargets(specular, diffuse);
+    device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    postEffect->SetTechnique("DifferedShade");
+    const D3DXVECTOR3 viewDirection = {0, 0, 1};
+    D3DXVECTOR3 lightDirection = {1, -1, 0};
+    D3DXVec3Normalize(&lightDirection, &lightDirection);
+    const float lightColour[4] = {1, 1, 1, 1};
+    postEffect->SetValue("g_ViewDir", &viewDirection, sizeof viewDirection);
+    postEffect->SetValue("g_LightDir", &lightDirection, sizeof lightDirection);
+    postEffect->SetValue("g_LightColor", lightColour, sizeof lightColour);
+    // The light at the cursor, in world pixels.
+    std::vector<D3DXVECTOR3> lights = {
+        {gView.CursorWorldX(), gView.CursorWorldY(), kMouseLightHeight}};
+
+    unsigned passes = 0;
+    postEffect->Begin(&passes, 0);
+    for (unsigned i = 0; i < passes; ++i) {
+        // Pass 0 once for every light of the list, then pass 1 for the fixed light.
+        if (i == kLightPass && lights.empty())
+            i = kFixedLightPass;
+        else if (i == kFixedLightPass && !lights.empty())
+            i = kLightPass;
+        device->SetDepthStencilSurface(ownDepthSurface);
+        switch (i) {
+        case kLightPass:
+        case kFixedLightPass: {
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            D3DXVECTOR3 light = kFixedLight;
+            if (i == kLightPass) {
+                light = lights.back();
+                lights.pop_back();
+            }
+            // Pixels from the view's top-left corner.
+            const D3DXVECTOR3 position = {light.x - gView.cameraX, light.y - gView.cameraY, light.z};
+            postEffect->SetValue("g_LightPos", &position, sizeof position);
+            SetTargets(specular, diffuse);
+            break;
+        }
+        case kBrightPass:
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            SetTargets(bright, nullptr);
+            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 0.0f, 0);
+            break;
+        case kBlurPass:
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            SetTargets(blurred, nullptr);
+            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+            break;
+        case kComposePass:
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            SetTargets(backBufferSurface, nullptr);
+            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+            break;
+        }
+        postEffect->BeginPass(i);
+        // Set after the pass begins, over whatever the pass sets: every pass but the
+        // bright pass adds to its target.
+        if (i != kBrightPass) {
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        }
+        device->SetRenderState(D3DRS_ZENABLE, 0);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+        device->SetStreamSource(0, screenVertexBuffer, 0, sizeof(ScreenVertex));
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+        // The first of the buffer's two quads: the one sampled at texel centres.
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+        postEffect->EndPass();
+    }
+    postEffect->End();
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    SetTargets(backBufferSurface, nullptr);
+    if (postUsable && bufferViewMode != 0)
+        DrawBufferView();
+
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_FILLMODE, fillMode);
+    device->EndScene();
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    device->SetRenderState(D3DRS_ZENABLE, 1);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+}
+
+void Renderer::DrawBufferView()
+{
+    // Quarters of the screen: half the view's width by half its height.
+    const float h = static_cast<float>(gView.ViewWidth()) * 0.5f;
+    const struct {
+        int mode;
+        float x, y;
+        GfxTexture* texture;
+    } quarters[] = {
+        {1, 0, 0, MRTAlbedo}, {1, h, 0, MRTDepth},       {1, 0, 384, MRTNormal}, {1, h, 384, MRTSurface},
+        {2, h, 0, MRT2Diffuse}, {2, h, 384, MRT2Specular},
+    };
+    for (const auto& quarter : quarters)
+        if (quarter.mode == bufferViewMode)
+            DrawQuad(gView.cameraX + quarter.x, gView.cameraY + quarter.y, 1.0f, quarter.texture, h, 384, nullptr);
+}
+
+void Renderer::BindGBuffer()
+{
+    const uint32_t surfaceFill = kBlack | FillChannel(surfaceClear[0]) << 16 | FillChannel(surfaceClear[1]) << 8 |
+                                 FillChannel(surfaceClear[2]);
+    const struct {
+        GfxTexture* texture;
+        D3DCOLOR fill;
+    } targets[] = {
+        {MRTAlbedo, kAlbedoFill},
+        {MRTNormal, kNormalFill},
+        {MRTDepth, kBlack},
+        {MRTSurface, surfaceFill},
+    };
+    GfxSurface* surfaces[4];
+    bool complete = true;
+    for (int i = 0; i < 4; ++i) {
+        surfaces[i] = targets[i].texture != nullptr ? targets[i].texture->GetSurfaceLevel(0) : nullptr;
+        if (surfaces[i] == nullptr) {
+            gLog.Print(Log::kFile, "Error Setting MRT");
+            complete = false;
+        }
+    }
+    // Without all four targets the frame would draw into nothing: it goes on into the
+    // back buffer, unlit, from now on.
+    if (!complete) {
+        mrtUsable = false;
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        device->ColorFill(surfaces[i], targets[i].fill);
+        device->SetRenderTarget(i, surfaces[i]);
+        if (i == 0)
+            device->SetDepthStencilSurface(deviceDepthSurface);
+    }
+    for (D3DRENDERSTATETYPE mask :
+         {D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3})
+        device->SetRenderState(mask, 15);
+    device->Clear(D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
 }

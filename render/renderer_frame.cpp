@@ -5,6 +5,7 @@
 #include "game/camera.h"
 #include "game/game_state.h"
 #include "game/menu_link.h"
+#include "render/menu_drawing.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
@@ -49,8 +50,8 @@ void Renderer::Render()
     DrawBlocks();
     if (!DrawSketchLines() || !DrawHero())
         return;
-    // The drifting comet (Comet::Draw, when the game state's comet is set) and the
-    // particles (DrawParticles) join here.
+    // The drifting comet (Comet::Draw, when the game state's comet is set) joins here.
+    DrawParticles();
 
     // The full-screen background quad: its bottom edge is the view's; invisible until
     // the victory fade raises its alpha.
@@ -62,7 +63,8 @@ void Renderer::Render()
              nullptr);
 
     DrawSpriteLayer(0);
-    // The menu buttons (DrawMenuButtons) and the menu's texts (Menu::Draw) join here.
+    DrawMenuButtons();
+    gMenuDrawing->Draw();
 
     if (gGameState.editorMode)
         DrawEditorText();
@@ -100,7 +102,7 @@ bool Renderer::DrawTutorialWindows()
                 return false;
             panelsStarted = true;
         }
-        // The window's border and text (Menu::TutorialWindow::Draw) join here, with the menu.
+        gMenuDrawing->DrawTutorialWindow(window);
         const float cornerX[4] = {x, x + w, x + w, x};
         const float cornerY[4] = {y, y, y + h, y + h};
         const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;

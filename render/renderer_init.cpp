@@ -1,4 +1,7 @@
 // Start-up of the renderer: window, device, states, effects and every resource.
+#include <string>
+#include <vector>
+
 #include "app/log.h"
 #include "app/view.h"
 #include "platform/gfx/effect.h"
@@ -174,17 +177,35 @@ bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPRO
 
 void Renderer::LoadEffects()
 {
+    // What the frame asks of each file: its techniques with their number of passes
+    // (0: any number).
+    struct Technique {
+        const char* name;
+        unsigned passes;
+    };
     const struct {
         const char* path;
         const char* failure;
         GfxEffect** effect;
+        std::vector<Technique> techniques;
     } effects[] = {
-        {kPostEffectPath, "Non Fatal Error: Could not load post effect: %s", &postEffect},
-        {kSpriteEffectPath, "Non Fatal Error: Could not load sprite effect: %s", &spriteEffect},
+        {kPostEffectPath, "Non Fatal Error: Could not load post effect: %s", &postEffect, {{"DifferedShade", 5}}},
+        {kSpriteEffectPath, "Non Fatal Error: Could not load sprite effect: %s", &spriteEffect,
+         {{"LitSprite", 0}, {"UnlitSprite", 0}}},
     };
     for (const auto& entry : effects) {
         std::string reason;
         *entry.effect = device->CreateEffectFromFile(HostPath(entry.path), &reason);
+        for (const Technique& technique : entry.techniques) {
+            if (*entry.effect == nullptr)
+                break;
+            const unsigned passes = (*entry.effect)->PassCount(technique.name);
+            if (passes == 0 || (technique.passes != 0 && passes != technique.passes)) {
+                reason = std::string("technique ") + technique.name + " missing or with " + std::to_string(passes) +
+                         " passes";
+                *entry.effect = nullptr;
+            }
+        }
         if (*entry.effect != nullptr)
             continue;
         postUsable = false;

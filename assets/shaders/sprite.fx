@@ -3,7 +3,8 @@
 //   target 0 MRTAlbedo   colour: albedo x vertex colour
 //   target 1 MRTNormal   normal in the view (tangent frame applied), 0.5 + 0.5 n
 //   target 2 MRTDepth    depth: depthMin + depth map x depthRange
-//   target 3 MRTSurface  red: how much of the light the pixel takes (1 lit, 0 unlit)
+//   target 3 MRTSurface  red: share of the diffuse light, green: of the highlights,
+//                        blue: glow (all 0: the pixel keeps its colour, unlit)
 // Every target carries the albedo's alpha, so blending mixes all four alike.
 // The maps read with the device's sampler states: albedo stage 0, depth 1, normal 2.
 
@@ -46,7 +47,7 @@ void main()
     fxTarget0 = base;
     fxTarget1 = vec4(n * 0.5 + 0.5, base.a);
     fxTarget2 = vec4(d, d, d, base.a);
-    fxTarget3 = vec4(1.0, 0.0, 0.0, base.a);
+    fxTarget3 = vec4(1.0, 0.6, 0.0, base.a);
 }
 
 @shader UnlitFragment fragment

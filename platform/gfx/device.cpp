@@ -257,6 +257,8 @@ bool GfxDevice::ReadPixels(GfxSurface* surface, Image* image)
 {
     if (surface == nullptr || surface->texture == 0)
         return false;
+    // llvmpipe lets a read overtake a clear still queued for the surface: wait for it.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fillFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->texture, surface->level);
     glReadBuffer(GL_COLOR_ATTACHMENT0);

@@ -111,6 +111,8 @@ GfxTexture* GfxDevice::CreateTexture(int width, int height, int levels, uint32_t
         targetsDirty = true;
         if (!complete)
             return nullptr;
+        // A new target starts transparent black, not with whatever the memory held.
+        ColorFill(&texture->surface, 0);
     }
     textures.push_back(std::move(texture));
     return textures.back().get();

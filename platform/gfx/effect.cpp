@@ -217,6 +217,14 @@ bool GfxEffect::SetTechnique(const std::string& technique)
     return false;
 }
 
+unsigned GfxEffect::PassCount(const std::string& technique) const
+{
+    for (const TechniqueEntry& entry : techniques)
+        if (entry.name == technique)
+            return static_cast<unsigned>(entry.passes.size());
+    return 0;
+}
+
 bool GfxEffect::Begin(unsigned* passes, unsigned)
 {
     *passes = static_cast<unsigned>(techniques[current].passes.size());

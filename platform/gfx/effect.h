@@ -38,6 +38,8 @@ public:
     ~GfxEffect();
 
     bool SetTechnique(const std::string& technique);
+    // The number of passes of a technique; 0 when the effect has none of that name.
+    unsigned PassCount(const std::string& technique) const;
     const std::string& Technique() const { return techniques[current].name; }
     // Starts the technique in force; passes receives its number of passes.
     bool Begin(unsigned* passes, unsigned flags);

@@ -126,7 +126,7 @@ TEST_F(CameraTest, NoLookAheadAtEitherEndOfTheLevel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        std::memset(gKeyTable.keys, 0, sizeof gKeyTable.keys);
+        gKeyTable = KeyTable();
         if (c.key)
             gKeyTable.keys[c.key] = 1;
         Follow(c.followX, c.targetX, c.cameraX);
@@ -152,7 +152,7 @@ TEST_F(CameraTest, VerticalRulesOnlyMoveTheBandWithinAFlatRange)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        std::memset(gKeyTable.keys, 0, sizeof gKeyTable.keys);
+        gKeyTable = KeyTable();
         if (c.key)
             gKeyTable.keys[c.key] = 1;
         Follow(1000.0f, 1100.0f, 800.0f);

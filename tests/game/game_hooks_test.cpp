@@ -259,8 +259,7 @@ TEST_F(GameHooksTest, WinningInTheEditorOrSandboxKeepsThePlayersMap)
 {
     for (const bool sandbox : {false, true}) {
         SCOPED_TRACE(sandbox);
-        TearDown();
-        SetUp();
+        ResetState();
         UseOwnFolders();
         WriteMap("GameState.pzl", testplay::kOneBlockMap);
         gGameState.sandbox = sandbox;
@@ -303,8 +302,7 @@ TEST_F(GameHooksTest, FailedReloadLeavesAnEmptyMapAndNothingPointingIntoIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hook);
-        TearDown();
-        SetUp();
+        ResetState();
         UseOwnFolders();
         const std::vector<Block*> row = WeldedRow(300.0f, 400.0f, 3);
         HoverOver(row[1]);

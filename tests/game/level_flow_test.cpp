@@ -101,8 +101,7 @@ TEST_F(LevelFlowTest, InterruptedCutSceneEndsOnceTheClockRunsAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        TearDown();
-        SetUp();
+        ResetState();
         gGameState.StartGame();
         bool lightingWentOff = false;
         bool interrupted = false;
@@ -318,7 +317,7 @@ TEST_F(LevelFlowTest, EdgeScrollInputInTheSandboxAndEditor)
         gGameState.editorMode = !sandbox;
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "sandbox " << sandbox << " case " << (&c - cases));
-            std::memset(gKeyTable.keys, 0, sizeof gKeyTable.keys);
+            gKeyTable = KeyTable();
             if (c.key)
                 gKeyTable.keys[c.key] = 1;
             gView.mouseX = c.mx;

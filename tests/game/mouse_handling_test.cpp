@@ -25,9 +25,9 @@ int CountKind(const Structure* structure, int kind)
 class MouseHandlingTest : public GameplayTest {
 protected:
     // A welded row A-B-C whose right end is stone, and a block L on its own.
-    void SetUp() override
+    void ResetState() override
     {
-        GameplayTest::SetUp();
+        GameplayTest::ResetState();
         row = WeldedRow(300.0f, 400.0f, 3);
         row[2]->SetKind(BlockKind::kStone, true);
         alone = NewBlock(600.0f, 400.0f);
@@ -78,8 +78,7 @@ TEST_F(MouseHandlingTest, PressGrabsByModeButtonAndHover)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        TearDown();
-        SetUp();
+        ResetState();
         SetMode(c.mode);
         const Block* targets[] = {nullptr, row[1], row[2], alone};
         const Block* target = targets[c.target];
@@ -117,8 +116,7 @@ TEST_F(MouseHandlingTest, EitherReleaseEndsEitherDragWeldingWhereItLies)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        TearDown();
-        SetUp();
+        ResetState();
         Block* block = c.nextToRow ? row[1] : alone;
         HoverOver(block);
         Press(c.press, 0, 0);
@@ -135,25 +133,61 @@ TEST_F(MouseHandlingTest, EitherReleaseEndsEitherDragWeldingWhereItLies)
     }
 }
 
+// The cursor is on the screen, the drag in the level: with the camera moved on, the block
+// follows the cursor into the level the screen shows.
 TEST_F(MouseHandlingTest, DraggedBlockFollowsTheCursorAndWeldsWhereItIsDropped)
 {
-    // L at (600, 400) is carried 70 px right, against M's left side.
-    Block* resting = NewBlock(700.0f, 400.0f);
-    gGameState.anchorAll = true;
+    for (const float cameraX : {0.0f, 600.0f}) {
+        SCOPED_TRACE(testing::Message() << "camera at " << cameraX);
+        TearDown();
+        SetUp();
+        // L is carried 70 px right, against M's left side.
+        Block* carried = NewBlock(600.0f + cameraX, 400.0f);
+        Block* resting = NewBlock(700.0f + cameraX, 400.0f);
+        gGameState.anchorAll = true;
+        gView.cameraX = cameraX;
+        HoverOver(carried);
+        gGameState.OnLeftButtonDown(615, 418);
+        gView.mouseX = 685;
+        gView.mouseY = 418;
+        StepFrames(120);
+        EXPECT_NEAR(carried->GetWorldX(), 670.0f + cameraX, 10.0f);
+        EXPECT_NEAR(carried->GetWorldY(), 400.0f, 10.0f);
+
+        gGameState.OnLeftButtonUp(685, 418);
+        EXPECT_EQ(carried->structure, resting->structure);
+        EXPECT_FLOAT_EQ(carried->GetWorldX() + 30.0f, resting->GetWorldX());
+        EXPECT_FLOAT_EQ(carried->GetWorldY(), resting->GetWorldY());
+        EXPECT_EQ(RestartsOf(testplay::kAttach0, 3), 1);
+        EXPECT_EQ(carried->kind, BlockKind::kNormal);
+    }
+}
+
+// A dragged block passes through ghost blocks; dropped half inside one, it is solid
+// again and pushed out of it.
+TEST_F(MouseHandlingTest, ABlockDroppedIntoAGhostBlockIsPushedOut)
+{
+    // A stone floor from (840, 436) to (960, 472); on it, the ghost from x 920 to 950.
+    Block* floor = NewBlock(840.0f, 436.0f, 4);
+    floor->SetKind(BlockKind::kStone, true);
+    Block* ghost = NewBlock(920.0f, 400.0f);
+    ghost->SetKind(BlockKind::kGhost, true);
     HoverOver(alone);
     gGameState.OnLeftButtonDown(615, 418);
-    gView.mouseX = 685;
-    gView.mouseY = 418;
+    // Its middle to (920, 410): from x 905 to 935, half inside the ghost, just above the
+    // floor.
+    gView.mouseX = 920;
+    gView.mouseY = 410;
     StepFrames(120);
-    EXPECT_NEAR(alone->GetWorldX(), 670.0f, 10.0f);
-    EXPECT_NEAR(alone->GetWorldY(), 400.0f, 10.0f);
+    ASSERT_NEAR(alone->GetWorldX(), 905.0f, 2.0f);
 
-    gGameState.OnLeftButtonUp(685, 418);
-    EXPECT_EQ(alone->structure, resting->structure);
-    EXPECT_FLOAT_EQ(alone->GetWorldX() + 30.0f, resting->GetWorldX());
-    EXPECT_FLOAT_EQ(alone->GetWorldY(), resting->GetWorldY());
-    EXPECT_EQ(RestartsOf(testplay::kAttach0, 3), 1);
-    EXPECT_EQ(alone->kind, BlockKind::kNormal);
+    gGameState.OnLeftButtonUp(920, 410);
+    gGameState.OnMouseMove(0, 0);
+    StepFrames(120);
+    EXPECT_NE(alone->structure, ghost->structure);
+    // Out by the shorter way, left, against the ghost's side.
+    EXPECT_NEAR(alone->GetWorldX(), 890.0f, 3.0f);
+    EXPECT_NEAR(alone->GetWorldY(), 400.0f, 3.0f);
 }
 
 TEST_F(MouseHandlingTest, DuringADragPressesDoNothingAndAMoveDropsTheHighlight)
@@ -215,8 +249,7 @@ TEST_F(MouseHandlingTest, WheelStepsTheKindAndTakesTheBlockOutOfItsGroup)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        TearDown();
-        SetUp();
+        ResetState();
         SetMode(c.mode);
         Block* block = row[0];
         block->SetKind(c.start, true);
@@ -233,13 +266,39 @@ TEST_F(MouseHandlingTest, WheelStepsTheKindAndTakesTheBlockOutOfItsGroup)
     }
 }
 
+// In the game mode the wheel changes no kind and splits nothing: it rebuilds the hovered
+// group's body, which then starts at rest with its origin on the group's centre of mass,
+// its blocks where they were.
 TEST_F(MouseHandlingTest, WheelInTheGameModeOnlyRebuildsTheBody)
 {
-    HoverOver(row[0]);
-    gGameState.OnMiddleButton(0, 0);
-    EXPECT_EQ(row[0]->kind, BlockKind::kNormal);
-    EXPECT_EQ(row[0]->structure->blocks.size(), 3u);
-    EXPECT_NE(row[0]->structure->body, nullptr);
+    const struct {
+        const char* name;
+        int block;    // -1: the block on its own
+        float centreX, centreY;
+        size_t groupSize;
+    } cases[] = {
+        // One 30 x 36 cell at (600, 400); three of them in a row from (300, 400).
+        {"block on its own", -1, 615.0f, 418.0f, 1},
+        {"welded row", 0, 345.0f, 418.0f, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Block* block = c.block < 0 ? alone : row[static_cast<size_t>(c.block)];
+        const float x = block->GetWorldX(), y = block->GetWorldY();
+        block->structure->body->SetLinearVelocity(b2Vec2(1.0f, 2.0f));
+        HoverOver(block);
+        gGameState.OnMiddleButton(0, 0);
+
+        EXPECT_EQ(block->kind, BlockKind::kNormal);
+        EXPECT_EQ(block->structure->blocks.size(), c.groupSize);
+        const b2Body* body = block->structure->body;
+        ASSERT_NE(body, nullptr);
+        EXPECT_NEAR(body->GetPosition().x * 100.0f, c.centreX, 0.01f);
+        EXPECT_NEAR(body->GetPosition().y * 100.0f, c.centreY, 0.01f);
+        EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
+        EXPECT_NEAR(block->GetWorldX(), x, 0.01f);
+        EXPECT_NEAR(block->GetWorldY(), y, 0.01f);
+    }
 }
 
 TEST_F(MouseHandlingTest, MiddleButtonDuringADragDoesNothing)

@@ -49,7 +49,7 @@ TEST_F(MouseHoverTest, HoverTakesOnlyMovableBlocksInTheGameMode)
         {BlockKind::kNormal, false, false, false, GameState::kDragging, false},
     };
     for (const auto& c : cases) {
-        SetUp();
+        ResetState();
         Block* block = AddRectBlock(1300, 300, 1, 1, BlockColour::kRed, c.kind);
         gGameState.sandbox = c.sandbox;
         gGameState.editorMode = c.editor;
@@ -57,7 +57,6 @@ TEST_F(MouseHoverTest, HoverTakesOnlyMovableBlocksInTheGameMode)
         gGameState.dragState = c.dragState;
         gGameState.OnMouseMove(1310, 310);
         EXPECT_EQ(gGameState.hovered == block, c.hovered) << c.kind << c.sandbox << c.editor << c.menu;
-        TearDown();
     }
 }
 

@@ -11,13 +11,6 @@ namespace {
 
 class ParticleSystemTest : public WorldTest {
 protected:
-    void Empty()
-    {
-        for (ParticleSystem::Particle* particle : particles.particles)
-            delete particle;
-        particles.particles.clear();
-    }
-
     ParticleSystem particles;
 };
 
@@ -46,12 +39,12 @@ TEST_F(ParticleSystemTest, ParticlesMoveUntilOlderThanTheirLife)
     AdvanceFrame(0.2);
     particles.Update();
     ASSERT_EQ(particles.particles.size(), 1u);
-    EXPECT_FLOAT_EQ(particles.particles.front()->x, 30.0f);
-    EXPECT_FLOAT_EQ(particles.particles.front()->y, 10.0f);
+    EXPECT_FLOAT_EQ(particles.particles.front().x, 30.0f);
+    EXPECT_FLOAT_EQ(particles.particles.front().y, 10.0f);
     AdvanceFrame(0.3);  // exactly its life: moved once more
     particles.Update();
     ASSERT_EQ(particles.particles.size(), 1u);
-    EXPECT_FLOAT_EQ(particles.particles.front()->x, 60.0f);
+    EXPECT_FLOAT_EQ(particles.particles.front().x, 60.0f);
     AdvanceFrame(0.01);
     particles.Update();
     EXPECT_TRUE(particles.particles.empty());
@@ -66,18 +59,18 @@ TEST_F(ParticleSystemTest, ExpiredParticlesLeaveTheRestInOrder)
     AdvanceFrame(0.5);
     particles.Update();
     ASSERT_EQ(particles.particles.size(), 2u);
-    EXPECT_EQ(particles.particles.front()->x, 2.0f);
-    EXPECT_EQ(particles.particles.back()->x, 4.0f);
+    EXPECT_EQ(particles.particles.front().x, 2.0f);
+    EXPECT_EQ(particles.particles.back().x, 4.0f);
 }
 
 TEST_F(ParticleSystemTest, SparksFlyApartFromThePoint)
 {
     for (int i = 0; i < 50; ++i) {
-        Empty();
+        particles = ParticleSystem();
         particles.AddSparks(100, 200, 1.570795f);
         ASSERT_EQ(particles.particles.size(), 2u);
-        const ParticleSystem::Particle& a = *particles.particles.front();
-        const ParticleSystem::Particle& b = *particles.particles.back();
+        const ParticleSystem::Particle& a = particles.particles.front();
+        const ParticleSystem::Particle& b = particles.particles.back();
         EXPECT_EQ(a.x, 100.0f);
         EXPECT_EQ(b.y, 200.0f);
         EXPECT_FLOAT_EQ(a.vx, -b.vx);
@@ -97,15 +90,15 @@ TEST_F(ParticleSystemTest, SparksFlyApartFromThePoint)
 TEST_F(ParticleSystemTest, ConvergingSparksMeetAtThePointAsTheyDie)
 {
     for (int i = 0; i < 50; ++i) {
-        Empty();
+        particles = ParticleSystem();
         particles.AddConvergingSparks(100, 200, 0.0f);
-        for (const ParticleSystem::Particle* p : particles.particles) {
-            EXPECT_NEAR(p->x + p->vx * p->life, 100.0f, 1e-3);
-            EXPECT_NEAR(p->y + p->vy * p->life, 200.0f, 1e-3);
-            EXPECT_GE(p->life, 0.25f);
-            EXPECT_LE(p->life, 0.3f);
+        for (const ParticleSystem::Particle& p : particles.particles) {
+            EXPECT_NEAR(p.x + p.vx * p.life, 100.0f, 1e-3);
+            EXPECT_NEAR(p.y + p.vy * p.life, 200.0f, 1e-3);
+            EXPECT_GE(p.life, 0.25f);
+            EXPECT_LE(p.life, 0.3f);
             // Life 0.25 to 0.3 s at 30 to 70 px/s out.
-            const float distance = std::hypot(p->x - 100.0f, p->y - 200.0f);
+            const float distance = std::hypot(p.x - 100.0f, p.y - 200.0f);
             EXPECT_GE(distance, 7.5f - 1e-3f);
             EXPECT_LE(distance, 21.0f + 1e-3f);
         }
@@ -115,9 +108,9 @@ TEST_F(ParticleSystemTest, ConvergingSparksMeetAtThePointAsTheyDie)
 TEST_F(ParticleSystemTest, DustRisesFromABandBelowThePoint)
 {
     for (int i = 0; i < 50; ++i) {
-        Empty();
+        particles = ParticleSystem();
         particles.AddDust(100, 200, 0.0f);
-        const ParticleSystem::Particle& p = *particles.particles.front();
+        const ParticleSystem::Particle& p = particles.particles.front();
         EXPECT_GE(p.x, 60.0f);
         EXPECT_LE(p.x, 140.0f);
         EXPECT_GE(p.y, 200.0f);
@@ -138,9 +131,9 @@ TEST_F(ParticleSystemTest, DrawsFollowTheSharedGenerator)
     particles.AddSparks(0, 0, 0);
     const auto first = particles.particles.begin();
     const auto third = std::next(first, 2);
-    EXPECT_EQ((*first)->vx, (*third)->vx);
-    EXPECT_EQ((*first)->life, (*third)->life);
-    EXPECT_EQ(particles.particles.back()->life, (*std::next(first))->life);
+    EXPECT_EQ(first->vx, third->vx);
+    EXPECT_EQ(first->life, third->life);
+    EXPECT_EQ(particles.particles.back().life, std::next(first)->life);
 }
 
 }  // namespace

@@ -25,10 +25,11 @@ protected:
 };
 
 // The default map's upper row has a four-cell block at (420, 696) to (540, 732). The
-// script, timed in frames, holds every group in place first (key O), as the level plays,
-// then takes that block by its middle, lifts it and brings it down again or leaves it in
-// the air.
-constexpr const char* kHoldMapInPlace = "frames\n0 keydown O\n1 keyup O\n2 move 480 714\n3 ldown 480 714\n";
+// script, timed in frames, leaves the main menu with Esc, holds every group in place (key
+// O) once the menu has faded out (12 frames), as the level plays, then takes that block by
+// its middle, lifts it and brings it down again or leaves it in the air.
+constexpr const char* kHoldMapInPlace =
+    "frames\n0 keydown Escape\n1 keyup Escape\n14 keydown O\n15 keyup O\n16 move 480 714\n17 ldown 480 714\n";
 constexpr int kDefaultMapBlocks = 60;
 
 // Where the block ends, and whether it joined the wall, after the rest of the script.
@@ -40,9 +41,9 @@ TEST_F(DragAndWeldTest, TheDroppedBlockWeldsWhereItTouchesAndStaysPutInTheAir)
         float x, y;
         bool welded;
     } cases[] = {
-        {"dragged back into the wall", "4 move 480 600\n30 move 480 714\n60 lup 480 714\n66 close\n", 420, 696,
+        {"dragged back into the wall", "18 move 480 600\n44 move 480 714\n74 lup 480 714\n80 close\n", 420, 696,
          true},
-        {"left in the air", "4 move 480 400\n60 lup 480 400\n66 close\n", 420, 382, false},
+        {"left in the air", "18 move 480 400\n74 lup 480 400\n80 close\n", 420, 382, false},
     };
     for (const auto& c : cases) {
         const BlockStateFile map = Play(std::string(kHoldMapInPlace) + c.script);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -29,6 +30,42 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool FileHasLine(const std::filesystem::path& path, const std::string& text)
+{
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+GameFolder::GameFolder(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / (name + "_XXXXXX")).string();
+    root = mkdtemp(pattern.data());
+    bin = root / "bin";
+    blockStates = root / "assets" / "blockstates";
+    fs::create_directories(bin);
+    fs::create_directories(blockStates);
+    for (const auto& entry : fs::directory_iterator(BuildDir() / "assets")) {
+        if (entry.path().filename() != "blockstates")
+            fs::create_directory_symlink(entry.path(), root / "assets" / entry.path().filename());
+    }
+}
+
+GameFolder::~GameFolder()
+{
+    std::filesystem::remove_all(root);
 }
 
 GameProcess::GameProcess(const std::string& program, const std::filesystem::path& programFolder,
@@ -80,10 +117,15 @@ bool GameProcess::CatchesTermination() const
     return false;
 }
 
-int GameProcess::Terminate()
+void GameProcess::Send(int signal)
 {
     if (Running())
-        kill(pid, SIGTERM);
+        kill(pid, signal);
+}
+
+int GameProcess::Terminate()
+{
+    Send(SIGTERM);
     if (!WaitUntil([this] { return !Running(); }, kExitSeconds))
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -12,6 +12,24 @@ std::filesystem::path BuildDir();
 // Polls the condition until it holds or the seconds run out; true if it held.
 bool WaitUntil(const std::function<bool()>& condition, double seconds);
 
+// The whole file, or "" if it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+// True if a line of the file holds the text.
+bool FileHasLine(const std::filesystem::path& path, const std::string& text);
+
+// A temporary folder for one game, removed with the object: bin/ to run the program in,
+// and assets/ with the build's assets but an empty blockstates/, so the level starts on
+// the default map and every save lands here.
+class GameFolder {
+public:
+    explicit GameFolder(const std::string& name);
+    ~GameFolder();
+
+    std::filesystem::path root;
+    std::filesystem::path bin;
+    std::filesystem::path blockStates;
+};
+
 class GameProcess {
 public:
     // Starts <program> placed in programFolder, build/bin's own or a copy made there, so
@@ -26,6 +44,8 @@ public:
     bool Running();
     // True once the program turns SIGTERM into a close request instead of dying of it.
     bool CatchesTermination() const;
+    // Sends the signal without waiting for its effect.
+    void Send(int signal);
     // Sends SIGTERM unless the program has ended and waits for the exit: the exit code, or
     // -1 for a crash or a hang.
     int Terminate();

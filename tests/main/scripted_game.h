@@ -1,13 +1,11 @@
 #pragma once
-// The windowed 1024 x 768 program played by a script of input in a folder of its own:
-// bin/ to run in, and assets/ with the build's assets but no block maps, so the level
-// starts on the default map and the exit save lands here.
+// The windowed 1024 x 768 program played by a script of input in a game folder of its
+// own, so the level starts on the default map and the exit save lands there.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/block_state_file.h"
@@ -21,28 +19,15 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
-        char pattern[] = "/tmp/scripted_game_XXXXXX";
-        root = mkdtemp(pattern);
-        std::filesystem::create_directories(root / "bin");
-        std::filesystem::create_directories(root / "assets" / "blockstates");
-        for (const auto& entry : std::filesystem::directory_iterator(BuildDir() / "assets")) {
-            if (entry.path().filename() != "blockstates")
-                std::filesystem::create_directory_symlink(entry.path(), root / "assets" / entry.path().filename());
-        }
-        scriptPath = root / "script.txt";
         setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
     }
-    void TearDown() override
-    {
-        unsetenv("SKYMENDER_INPUT_SCRIPT");
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { unsetenv("SKYMENDER_INPUT_SCRIPT"); }
 
     // Runs the game with the script to the script's close; the saved block map.
     BlockStateFile Play(const std::string& script)
     {
         std::ofstream(scriptPath) << script;
-        GameProcess game("SkyMender-1024x768-windowed", root / "bin");
+        GameProcess game("SkyMender-1024x768-windowed", folder.bin);
         EXPECT_TRUE(WaitUntil([&] { return !game.Running(); }, kRunSeconds)) << "the script's close did not end it";
         EXPECT_EQ(game.Terminate(), 0);
         return SavedMap();
@@ -50,15 +35,12 @@ protected:
 
     BlockStateFile SavedMap() const
     {
-        std::ifstream saved(root / "assets" / "blockstates" / "gamestate.db");
-        std::stringstream text;
-        text << saved.rdbuf();
         BlockStateFile map;
         std::string error;
-        EXPECT_TRUE(ParseBlockStateFile(text.str(), map, error)) << error;
+        EXPECT_TRUE(ParseBlockStateFile(ReadFile(folder.blockStates / "gamestate.db"), map, error)) << error;
         return map;
     }
 
-    std::filesystem::path root;
-    std::filesystem::path scriptPath;
+    GameFolder folder{"scripted_game"};
+    std::filesystem::path scriptPath = folder.root / "script.txt";
 };

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -36,16 +35,6 @@ std::vector<LogLine> ReadLog(const fs::path& path)
     return lines;
 }
 
-bool LogHas(const fs::path& path, const std::string& text)
-{
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        if (line.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // The windowed 1024x768 program in build/bin, as a player runs it.
 class StartUpTest : public ::testing::Test {
 protected:
@@ -62,7 +51,7 @@ protected:
 TEST_F(StartUpTest, LogsEveryStepInOrderAndExitsCleanlyOnTermination)
 {
     GameProcess game("SkyMender-1024x768-windowed", bin);
-    ASSERT_TRUE(WaitUntil([&] { return LogHas(logPath, "Init Completed") || !game.Running(); },
+    ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed") || !game.Running(); },
                           kStartSeconds));
     ASSERT_TRUE(game.Running()) << "the game ended during start-up";
     EXPECT_EQ(game.Terminate(), 0);
@@ -107,7 +96,7 @@ TEST_F(StartUpTest, WritesTheBlockMapOnExit)
     const fs::path saved = BuildDir() / "assets" / "blockstates" / "gamestate.db";
     fs::remove(saved);
     GameProcess game("SkyMender-1024x768-windowed", bin);
-    ASSERT_TRUE(WaitUntil([&] { return LogHas(logPath, "Init Completed"); }, kStartSeconds));
+    ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed"); }, kStartSeconds));
     EXPECT_EQ(game.Terminate(), 0);
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_GT(fs::file_size(saved), 0u);
@@ -159,7 +148,7 @@ TEST_F(StartFolderTest, FromAnotherFolderItFindsItsAssetsAndLogsBesideItself)
 {
     {
         GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere);
-        ASSERT_TRUE(WaitUntil([&] { return LogHas(logPath, "Init Completed") || !game.Running(); },
+        ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed") || !game.Running(); },
                               kStartSeconds));
         ASSERT_TRUE(game.Running()) << "the game ended during start-up";
         EXPECT_EQ(game.Terminate(), 0);
@@ -192,8 +181,7 @@ TEST_F(StartFolderTest, WithoutItsAssetsFolderItSaysWhereItLookedAndFails)
         ASSERT_TRUE(WaitUntil([&] { return !game.Running(); }, kStartSeconds)) << "it ran without its assets";
         EXPECT_EQ(game.Terminate(), 1);
     }
-    std::ifstream file(errors);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile(errors);
     EXPECT_NE(text.find("no assets folder at " + (elsewhere / "game" / "assets").string()), std::string::npos)
         << text;
     EXPECT_FALSE(fs::exists(bin / "debugLog.txt"));

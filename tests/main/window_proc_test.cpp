@@ -1,5 +1,5 @@
-#include "app/view.h"
 #include "app/running.h"
+#include "app/view.h"
 #include "main/window_proc.h"
 #include "tests/support/gameplay_fixture.h"
 
@@ -103,7 +103,7 @@ TEST_F(WindowProcTest, AMinimisedWindowKeepsTheLastSize)
     EXPECT_EQ(gView.mouseY, 301);
 }
 
-TEST_F(WindowProcTest, UnderAMenuOnlyTheSizeKeysAndMousePositionAreKept)
+TEST_F(WindowProcTest, UnderAMenuTheSizeKeysAndMousePositionAreStillKept)
 {
     Block* block = NewBlock(300.0f, 400.0f);
     gMenu.visible = true;
@@ -121,8 +121,6 @@ TEST_F(WindowProcTest, UnderAMenuOnlyTheSizeKeysAndMousePositionAreKept)
     Send(WM_MOUSEMOVE, 0, 315, 418);
     EXPECT_EQ(gView.mouseX, 315);
     EXPECT_EQ(gGameState.hovered, nullptr);
-    Send(WM_CLOSE, 0, 0, 0);
-    EXPECT_TRUE(gRunning);
 
     gMenu.visible = false;
     Send(WM_MOUSEMOVE, 0, 315, 418);
@@ -207,13 +205,17 @@ TEST_F(WindowProcTest, AWheelNotchEitherWayIsAMiddleClick)
     }
 }
 
-TEST_F(WindowProcTest, ClosingTheWindowEndsTheLoop)
+TEST_F(WindowProcTest, ClosingTheWindowEndsTheLoopWithOrWithoutAMenu)
 {
-    for (const UINT message : {WM_CLOSE, WM_DESTROY}) {
-        gRunning = true;
-        EXPECT_EQ(Send(message, 0, 0, 0), 0);
-        EXPECT_FALSE(gRunning);
+    for (const bool menu : {false, true}) {
+        gMenu.visible = menu;
+        for (const UINT message : {WM_CLOSE, WM_DESTROY}) {
+            gRunning = true;
+            EXPECT_EQ(Send(message, 0, 0, 0), 0);
+            EXPECT_FALSE(gRunning) << "menu " << menu << ", message " << message;
+        }
     }
+    gMenu.visible = false;
     gRunning = true;
     EXPECT_EQ(Send(WM_PAINT, 0, 0, 0), 0);
     EXPECT_TRUE(gRunning);

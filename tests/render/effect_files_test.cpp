@@ -152,4 +152,19 @@ TEST_F(EffectFilesTest, ABrokenEffectFileIsLoggedWithItsReasonAndTheGameGoesOn)
     EXPECT_NE(renderer->spriteEffect, nullptr);
 }
 
+// The lighting path runs DifferedShade's five passes; a post.fx without them would leave
+// the picture unmade, so it is refused like a broken file and the frame is drawn plain.
+TEST_F(EffectFilesTest, APostEffectWithoutTheFiveLightingPassesIsRefused)
+{
+    std::string fourPasses = kPostEffect;
+    fourPasses.erase(fourPasses.find("@pass 4"));
+    auto renderer = StartWith(true, fourPasses.c_str());
+    EXPECT_EQ(renderer->postEffect, nullptr);
+    EXPECT_FALSE(renderer->mrtUsable);
+    EXPECT_TRUE(Logged("Effect error: technique DifferedShade missing or with 4 passes"));
+    const Image frame = RenderFrames(*renderer, 2);
+    const uint8_t* sky = frame.Pixel(500, 20);
+    EXPECT_GT(sky[2], sky[0]);
+}
+
 }  // namespace

@@ -263,12 +263,20 @@ TEST_F(FrameTest, LogOverlayShowsTheFiftyNewestLinesUpwardsFromTheBottom)
 
 TEST_F(FrameTest, ATileSetWithoutTilesIsLeftOut)
 {
-    // Without the sky set the clear colour shows above the hills.
+    // Without the sky set the background shows above the hills: the G-buffer's albedo
+    // fill, unlit, while the lighting is on, else the back buffer's clear colour.
+    const struct {
+        bool lighting;
+        uint32_t background;
+    } cases[] = {{true, 0xFF4B96DB}, {false, 0xFFD3E6A8}};
     std::vector<MRTTexture> sky;
     sky.swap(gRenderer.backgroundTiles1);
-    const Image frame = Frame();
+    for (const auto& c : cases) {
+        gView.lightingOn = c.lighting;
+        EXPECT_EQ(PixelAt(Frame(), 500, 20), c.background) << "lighting " << c.lighting;
+    }
+    gView.lightingOn = true;
     sky.swap(gRenderer.backgroundTiles1);
-    EXPECT_EQ(PixelAt(frame, 500, 20), 0xFFD3E6A8u);
 }
 
 TEST_F(FrameTest, AThreePointOutlineDrawsAsATriangle)
@@ -290,10 +298,13 @@ TEST_F(FrameTest, AThreePointOutlineDrawsAsATriangle)
 TEST_F(FrameTest, WithoutTheSpriteEffectBlocksStillDraw)
 {
     AddRectBlock(400, kRowY, 4, 1, kYellow, 2);
+    // As the renderer starts without sprite.fx: no G-buffer either.
     GfxEffect* effect = gRenderer.spriteEffect;
     gRenderer.spriteEffect = nullptr;
+    gRenderer.mrtUsable = false;
     const Image frame = Frame();
     gRenderer.spriteEffect = effect;
+    gRenderer.mrtUsable = true;
     EXPECT_TRUE(ShowsColour(frame, 460, 318, kYellow));
 }
 

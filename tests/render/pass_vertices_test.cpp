@@ -18,18 +18,13 @@ class PassVerticesTest : public testworld::WorldTest {
 protected:
     static void SetUpTestSuite() { StartGameRenderer(); }
 
-    void SetUp() override
+    void ResetState() override
     {
-        WorldTest::SetUp();
+        gMenu.windows.clear();
+        WorldTest::ResetState();
         gRenderer.device->MakeCurrent();
         gRenderer.BindQuadBuffers();  // as the frame does before its passes
         gRenderer.menuAlpha = 0.0f;
-    }
-
-    void TearDown() override
-    {
-        gMenu.windows.clear();
-        WorldTest::TearDown();
     }
 
     // The vertices of a pass that must issue exactly one draw.
@@ -60,7 +55,7 @@ TEST_F(PassVerticesTest, BlockQuadsTakeColourAlphaAndRowFromTheBlock)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        ResetState();
         // Green, whatever the kind: stone and goal show their own colours.
         Block* block = AddRectBlock(400, 300, 4, 1, kGreen, c.kind);
         block->tint = c.tint;
@@ -78,7 +73,6 @@ TEST_F(PassVerticesTest, BlockQuadsTakeColourAlphaAndRowFromTheBlock)
             EXPECT_FLOAT_EQ(vertex.u, corner == 1 || corner == 2 ? 0.5f : 0.0f);
             EXPECT_FLOAT_EQ(vertex.v, (c.row + (corner >= 2 ? 1 : 0)) * 0.125f);
         }
-        TearDown();
     }
 }
 
@@ -104,11 +98,10 @@ TEST_F(PassVerticesTest, ABlockBeyondTheMarginAddsNoVertices)
         size_t vertices;
     } cases[] = {{1000 - 121, 0}, {1000 - 119, 4}};
     for (const auto& c : cases) {
-        SetUp();
+        ResetState();
         gView.cameraX = 1000;
         AddRectBlock(c.x, 300, 1, 1, kRed, BlockKind::kNormal);
         EXPECT_EQ(OneDraw([] { gRenderer.DrawBlocks(); }).size(), c.vertices) << c.x;
-        TearDown();
     }
 }
 

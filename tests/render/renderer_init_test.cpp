@@ -31,6 +31,7 @@ struct TextBox {
 // back buffer.
 TextBox DrawnTextBox(Renderer& renderer, int x, int y)
 {
+    renderer.SetTargets(renderer.backBufferSurface, nullptr);
     renderer.device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
     renderer.DrawText(x, y, "Pip");
     Image image;
@@ -88,7 +89,7 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         "Starting DirectX",
         "Multisampling Setting: 0, Actual Level: 0",
         "Video Error -2",
-        "Non Fatal Error: Could not load post effect: ..\\assets\\shaders\\post.fx",
+        "Post Processing Active",
         "Could Not Load Texture: ..\\assets\\images\\particle2.png",
         "Button Start",
         "Could Not Load Texture: ..\\assets\\images\\Button26.png",
@@ -108,10 +109,9 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         at = std::find(at, messages.end(), line);
         EXPECT_NE(at, messages.end()) << "missing or out of order: " << line;
     }
-    // Post processing needs post.fx, which the game does not have yet.
-    EXPECT_FALSE(renderer->postUsable);
-    EXPECT_FALSE(renderer->mrtUsable);
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Post Processing Active"), 0);
+    EXPECT_TRUE(renderer->postUsable);
+    EXPECT_TRUE(renderer->mrtUsable);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Post Processing Active"), 1);
 
     EXPECT_NE(renderer->spriteEffect, nullptr);
     EXPECT_TRUE(renderer->lineReady);

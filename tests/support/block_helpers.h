@@ -58,17 +58,15 @@ inline std::vector<Block*> AddRow(int count, float x, float y, float angle = 0.0
 
 inline void ClearParticles()
 {
-    for (ParticleSystem::Particle* particle : gParticleSystem.particles)
-        delete particle;
-    gParticleSystem.particles.clear();
+    gParticleSystem = ParticleSystem();
 }
 
 // Where each converging spark arrives when its life ends.
 inline std::vector<b2Vec2> SparkMeetingPoints()
 {
     std::vector<b2Vec2> points;
-    for (const ParticleSystem::Particle* p : gParticleSystem.particles)
-        points.emplace_back(p->x + p->life * p->vx, p->y + p->life * p->vy);
+    for (const ParticleSystem::Particle& p : gParticleSystem.particles)
+        points.emplace_back(p.x + p.life * p.vx, p.y + p.life * p.vy);
     return points;
 }
 
@@ -76,8 +74,8 @@ inline std::vector<b2Vec2> SparkMeetingPoints()
 inline std::vector<b2Vec2> SparkOrigins()
 {
     std::vector<b2Vec2> points;
-    for (const ParticleSystem::Particle* p : gParticleSystem.particles)
-        points.emplace_back(p->x, p->y);
+    for (const ParticleSystem::Particle& p : gParticleSystem.particles)
+        points.emplace_back(p.x, p.y);
     return points;
 }
 

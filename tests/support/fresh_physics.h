@@ -5,8 +5,6 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
-#include <new>
-
 #include "game/hero.h"
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
@@ -31,8 +29,7 @@ inline void RebuildPhysics()
         delete gPhysics.debugRenderer;
         delete gPhysics.world;
     }
-    gPhysics.~Physics();
-    new (&gPhysics) Physics();
+    gPhysics = Physics();
     gPhysics.Init();
 }
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,9 +40,10 @@ constexpr const char* kOneBlockMap =
 
 class GameplayTest : public testworld::WorldTest {
 protected:
-    void SetUp() override
+    void ResetState() override
     {
-        WorldTest::SetUp();
+        LeaveOwnFolders();
+        WorldTest::ResetState();
         GameState& game = gGameState;
         game.ambientLoop = kAmbient;
         game.toyLoop = kToy;
@@ -54,21 +54,13 @@ protected:
             game.attachSounds[i] = kAttach0 + i;
             game.detachSounds[i] = kDetach0 + i;
         }
-        game.tutorialIndex = -1;
-        game.levelTime = 0.0f;
         game.introDone = true;
         game.cutSceneStep = -1;
-        game.stepStart = 0;
-        game.stepElapsed = 0.0f;
-        game.stepDuration = 0.0f;
-        game.selectedLayer = 0;
-        game.comet = nullptr;
         gSoundManager.fades.clear();
         gSoundManager.restarts.clear();
         gMenu.windows.clear();
-        std::memset(gKeyTable.keys, 0, sizeof gKeyTable.keys);
+        gKeyTable = KeyTable();
         gView.lightingOn = true;
-        gView.backgroundAlpha = 0.0f;
         gView.clientWidth = gView.backBufferWidth;
         gView.clientHeight = gView.backBufferHeight;
         // Far from every block the tests put down.
@@ -80,11 +72,17 @@ protected:
     void TearDown() override
     {
         WorldTest::TearDown();
-        if (!savedDirectory.empty()) {
-            EXPECT_EQ(chdir(savedDirectory.c_str()), 0);
-            std::filesystem::remove_all(runDirectory);
-            savedDirectory.clear();
-        }
+        LeaveOwnFolders();
+    }
+
+    // Back to the test's working folder, the own one gone.
+    void LeaveOwnFolders()
+    {
+        if (savedDirectory.empty())
+            return;
+        EXPECT_EQ(chdir(savedDirectory.c_str()), 0);
+        std::filesystem::remove_all(runDirectory);
+        savedDirectory.clear();
     }
 
     // Runs the rest of the test in a folder of its own, beside an empty block-map folder.

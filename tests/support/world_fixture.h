@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 
@@ -81,8 +80,21 @@ inline std::string ReadFile(const std::string& path)
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { ResetState(); }
+
+    void TearDown() override
     {
+        DeleteMap();
+        gLog.logFile.close();
+        std::remove(logPath.c_str());
+        SetCounterSource(nullptr);
+    }
+
+    // Everything back to a fresh start: the clock, an empty log, no map, and each
+    // subsystem a new object. Each case of a table starts here.
+    virtual void ResetState()
+    {
+        DeleteMap();
         gFakeNow = 1'000'000'000;
         SetCounterSource(FakeCounter);
         gTimer.Init();
@@ -91,17 +103,17 @@ protected:
         gLog.Init(logPath.c_str());
         gLog.screenLines.clear();
 
-        ResetGameState();
+        gGameState = GameState();
         gMenu.visible = false;
         gMenu.pausePhysics = false;
         gCamera = Camera();
         ResetRenderer();
-        gParticleSystem.~ParticleSystem();
-        new (&gParticleSystem) ParticleSystem();
+        gParticleSystem = ParticleSystem();
         RebuildPhysics();
     }
 
-    void TearDown() override
+    // Deletes the map's structures and blocks by hand, whatever state the test left.
+    static void DeleteMap()
     {
         gGameState.grabbed = nullptr;
         gGameState.hovered = nullptr;
@@ -112,30 +124,6 @@ protected:
             delete structure;
         }
         gGameState.structures.clear();
-        gLog.logFile.close();
-        std::remove(logPath.c_str());
-        SetCounterSource(nullptr);
-    }
-
-    static void ResetGameState()
-    {
-        gGameState.structures.clear();
-        gGameState.victory = false;
-        gGameState.gameOver = false;
-        gGameState.sandbox = false;
-        gGameState.editorMode = false;
-        gGameState.spaceMode = false;
-        gGameState.anchorAll = false;
-        gGameState.cutSceneRunning = false;
-        gGameState.checkpointIndex = 0;
-        gGameState.dragState = GameState::kNotDragging;
-        gGameState.hovered = nullptr;
-        gGameState.grabbed = nullptr;
-        gGameState.gameOverTimer = 0.0f;
-        gGameState.victoryTime = 0;
-        gGameState.layerRoots = EmptySceneLayers();
-        gGameState.newNode = nullptr;
-        gGameState.selectedLayer = 0;
     }
 
     // The 1024 x 768 preset with its camera range; the mouse far off every block.
@@ -143,15 +131,11 @@ protected:
     {
         gRenderer.sketchLines.clear();
         gRenderer.lineReady = true;
+        gView = View();
         gView.backBufferWidth = 1024;
         gView.backBufferHeight = 768;
         gView.aspect = 1.3333334f;
-        gView.cameraX = gView.cameraY = 0.0f;
-        gView.cameraMinX = gView.cameraMinY = 0.0f;
         gView.cameraMaxX = 7168.0f;
-        gView.cameraMaxY = 0.0f;
-        gView.mouseX = 0;
-        gView.mouseY = 0;
     }
 
     // Lines the log wrote to its file, and to the screen.

@@ -132,7 +132,7 @@ TEST_F(ContactRulesTest, BlockColourSetsTheHerosSurfaceAfterOneStep)
         {BlockColour::kGreen, S, Hero::kOtherBlock, 50.0f},  // stone reports grey
     };
     for (const auto& c : cases) {
-        SetUp();
+        ResetState();
         gGameState.anchorAll = true;
         Floor(c.colour, c.kind);
         // Lands: the first step of contact only counts it.
@@ -144,7 +144,6 @@ TEST_F(ContactRulesTest, BlockColourSetsTheHerosSurfaceAfterOneStep)
         StepFrames(1);
         EXPECT_EQ(TheHero()->surface, c.surface) << c.colour;
         EXPECT_EQ(TheHero()->maxSpeed, c.maxSpeed) << c.colour;
-        TearDown();
     }
 }
 

@@ -176,7 +176,7 @@ TEST_F(PhysicsStepTest, HeroLeavingTheLevelIsGameOverAndBackAtTheCheckpoint)
         {500, 768, false},   {500, 768.5f, true},  {500, -1000, false}, {500, -1000.5f, true},
     };
     for (const auto& c : cases) {
-        SetUp();
+        ResetState();
         gGameState.checkpointIndex = 1;
         PlaceHero(c.x, c.y);
         StepFrames(1);
@@ -186,7 +186,6 @@ TEST_F(PhysicsStepTest, HeroLeavingTheLevelIsGameOverAndBackAtTheCheckpoint)
             EXPECT_NEAR(hero.x, 839.0f, 0.1f) << c.x << "," << c.y;
         else
             EXPECT_NEAR(hero.x, c.x, 2.0f) << c.x << "," << c.y;
-        TearDown();
     }
 }
 

@@ -120,7 +120,7 @@ void ShapeIcon(Canvas& c, Shape shape, float x, float y, float cell, const Colou
 
 // A 256-square button sheet: the normal face in the top third, the hovered face in the
 // middle third (the game's source rectangles), the bottom third empty.
-Canvas Button(const ButtonArt& art, const FontFace& big, const FontFace& small)
+Canvas Button(const ButtonArt& art, const FontFace& big, const FontFace& shapeLabel)
 {
     Canvas c(256, 256);
     const Colour base = Rgb(art.colour);
@@ -139,8 +139,9 @@ Canvas Button(const ButtonArt& art, const FontFace& big, const FontFace& small)
             Text(c, big, art.label, {12, static_cast<int>(top), 244, static_cast<int>(bottom)},
                  DT_CENTER | DT_VCENTER | DT_WORDBREAK, ink);
         } else {
-            ShapeIcon(c, art.shape, 22, top + 22, 34, Rgb(0xFFFFFF, 0.9f));
-            Text(c, small, art.label, {120, static_cast<int>(top), 244, static_cast<int>(bottom)},
+            // Shape buttons show at half size: a big label beside a small icon.
+            ShapeIcon(c, art.shape, 20, top + 26, 26, Rgb(0xFFFFFF, 0.9f));
+            Text(c, shapeLabel, art.label, {92, static_cast<int>(top), 246, static_cast<int>(bottom)},
                  DT_CENTER | DT_VCENTER | DT_WORDBREAK, ink);
         }
     }
@@ -159,13 +160,14 @@ Canvas MenuTop(const FontFace& title, const FontFace& subtitle)
 {
     Canvas c(512, 512);
     const Colour shade = Rgb(0x9FB7D9, 0.9f);
-    Cloud(c, 256, 150, 100, shade);
-    Cloud(c, 252, 142, 96, Rgb(0xFFFFFF, 0.96f));
-    Cloud(c, 62, 175, 36, Rgb(0xFFFFFF, 0.9f));
-    Cloud(c, 455, 165, 30, Rgb(0xFFFFFF, 0.9f));
-    Text(c, title, "Pip the", {40, 60, 472, 110}, DT_CENTER | DT_VCENTER, 0x3B82D6);
-    Text(c, title, "Sky Mender", {40, 108, 472, 170}, DT_CENTER | DT_VCENTER, 0xE8453C);
-    Text(c, subtitle, "drag the blocks, mend the sky", {40, 170, 472, 202}, DT_CENTER | DT_VCENTER, 0x5B6C80);
+    // Drawn at y 25 with the menus' first buttons at y 200: all of it above y 172.
+    Cloud(c, 256, 124, 86, shade);
+    Cloud(c, 252, 118, 82, Rgb(0xFFFFFF, 0.96f));
+    Cloud(c, 62, 140, 34, Rgb(0xFFFFFF, 0.9f));
+    Cloud(c, 455, 132, 28, Rgb(0xFFFFFF, 0.9f));
+    Text(c, title, "Pip the", {40, 30, 472, 78}, DT_CENTER | DT_VCENTER, 0x3B82D6);
+    Text(c, title, "Sky Mender", {40, 76, 472, 134}, DT_CENTER | DT_VCENTER, 0xE8453C);
+    Text(c, subtitle, "drag the blocks, mend the sky", {40, 136, 472, 166}, DT_CENTER | DT_VCENTER, 0x5B6C80);
     return c;
 }
 
@@ -263,13 +265,13 @@ Canvas Flat(const Colour& colour)
 
 bool MakeInterface(const std::string& images)
 {
-    auto big = Font(26, true), small = Font(19, true), title = Font(54, true), subtitle = Font(22, false),
+    auto big = Font(26, true), shapeLabel = Font(28, true), title = Font(48, true), subtitle = Font(22, false),
          tip = Font(19, false);
-    if (!big || !small || !title || !subtitle || !tip)
+    if (!big || !shapeLabel || !title || !subtitle || !tip)
         return false;
     int index = 0;
     for (const ButtonArt& art : kButtons)
-        if (!Save(Button(art, *big, *small), images, "Button" + std::to_string(index++) + ".png"))
+        if (!Save(Button(art, *big, *shapeLabel), images, "Button" + std::to_string(index++) + ".png"))
             return false;
     index = 0;
     for (const char* text : kTutorials) {

@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     gGameState.ReleaseMap();
-    for (ParticleSystem::Particle* particle : gParticleSystem.particles)
-        delete particle;
-    gParticleSystem.particles.clear();
+    gParticleSystem = ParticleSystem();
     return 0;
 }

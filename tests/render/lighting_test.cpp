@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "renderer_fixture.h"
+#include "tests/support/world_fixture.h"
+#include "world/block_colours.h"
+
+namespace {
+
+using testworld::AddRectBlock;
+
+// The game's renderer with its G-buffer, lights and post effect, over a real physics
+// world, reading back what it presents.
+class LightingTest : public testworld::WorldTest {
+protected:
+    static void SetUpTestSuite() { StartGameRenderer(); }
+
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        gRenderer.device->MakeCurrent();
+        ASSERT_TRUE(gRenderer.mrtUsable);
+        gRenderer.menuAlpha = 0.0f;
+        gView.lightingOn = true;
+        gRenderer.bufferViewMode = 0;
+        std::fill(std::begin(gRenderer.surfaceClear), std::end(gRenderer.surfaceClear), 0.0f);
+        gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
+        gView.cameraX = 0;
+    }
+
+    void TearDown() override
+    {
+        gView.lightingOn = true;
+        gRenderer.bufferViewMode = 0;
+        WorldTest::TearDown();
+    }
+
+    // The second frame: the first may still be drawn with the binding of an earlier test.
+    static Image Frame() { return RenderFrames(gRenderer, 2); }
+
+    static int Brightness(const Image& image, int x, int y)
+    {
+        const uint8_t* p = image.Pixel(x, y);
+        return p[0] + p[1] + p[2];
+    }
+
+    // The G-buffer holds only its background fills while no tile set is drawn.
+    void LeaveOutTheTiles()
+    {
+        tiles.swap(gRenderer.backgroundTiles1);
+        gRenderer.backgroundTiles3.swap(tiles3);
+        gRenderer.backgroundTiles4.swap(tiles4);
+    }
+    void PutBackTheTiles() { LeaveOutTheTiles(); }
+
+    std::vector<MRTTexture> tiles, tiles3, tiles4;
+};
+
+TEST_F(LightingTest, TheLightFollowsTheCursorWhereverTheCameraIs)
+{
+    for (float camera : {0.0f, 1000.0f}) {
+        SCOPED_TRACE(camera);
+        gView.cameraX = camera;
+        // Two white blocks in one row, 600 pixels apart on the screen.
+        AddRectBlock(camera + 100, 300, 4, 1, BlockColour::kWhite, 2);
+        AddRectBlock(camera + 700, 300, 4, 1, BlockColour::kWhite, 2);
+        gView.mouseX = 160;
+        gView.mouseY = 318;
+        const Image left = Frame();
+        gView.mouseX = 760;
+        const Image right = Frame();
+        EXPECT_GT(Brightness(left, 160, 318), Brightness(right, 160, 318) * 11 / 10);
+        EXPECT_GT(Brightness(right, 760, 318), Brightness(left, 760, 318) * 11 / 10);
+        for (Structure* structure : gGameState.structures)
+            delete structure;
+        gGameState.structures.clear();
+    }
+}
+
+TEST_F(LightingTest, TheBufferViewsShowTheGBufferInQuartersOfTheScreen)
+{
+    LeaveOutTheTiles();
+    gRenderer.surfaceClear[0] = 0.2f;
+    gRenderer.surfaceClear[1] = 0.4f;
+    gRenderer.surfaceClear[2] = 0.6f;
+    const Image picture = Frame();
+    gRenderer.bufferViewMode = 1;
+    const Image buffers = Frame();
+    gRenderer.bufferViewMode = 2;
+    const Image lights = Frame();
+    PutBackTheTiles();
+
+    // Sky-high points of each quarter, where the frame drew nothing into the G-buffer.
+    const struct {
+        int x, y;
+        uint32_t buffer;  // mode 1
+        bool lit;         // mode 2: a light target (black: no light falls on the fills)
+    } quarters[] = {
+        {100, 20, 0xFF4B96DB, false},   // albedo fill
+        {612, 20, 0xFF00FFFF, true},    // depth 0, read as (depth, 1, 1)
+        {100, 404, 0xFF7F7F00, false},  // normal fill
+        {612, 404, 0xFF336699, true},   // the surface clear colour
+    };
+    for (const auto& quarter : quarters) {
+        SCOPED_TRACE(quarter.buffer);
+        EXPECT_EQ(PixelAt(buffers, quarter.x, quarter.y), quarter.buffer);
+        EXPECT_EQ(PixelAt(lights, quarter.x, quarter.y),
+                  quarter.lit ? 0xFF000000 : PixelAt(picture, quarter.x, quarter.y));
+    }
+}
+
+TEST_F(LightingTest, WithTheLightingOffTheBufferViewIsNotDrawn)
+{
+    gView.lightingOn = false;
+    const Image plain = Frame();
+    gRenderer.bufferViewMode = 1;
+    const Image viewed = Frame();
+    EXPECT_EQ(PixelAt(viewed, 612, 404), PixelAt(plain, 612, 404));
+    EXPECT_EQ(PixelAt(viewed, 100, 20), PixelAt(plain, 100, 20));
+}
+
+// The frame after G turns the lighting off was drawn into the G-buffer, which is not
+// lit: it shows the back buffer as the frame before left it, the clear colour alone.
+TEST_F(LightingTest, TheFrameAfterTheLightingGoesOffShowsTheClearColourAlone)
+{
+    AddRectBlock(400, 300, 4, 1, BlockColour::kRed, 2);
+    Frame();
+    gView.lightingOn = false;
+    const Image switched = RenderFrames(gRenderer, 1);
+    for (int y = 0; y < switched.height; y += 16)
+        for (int x = 0; x < switched.width; x += 16)
+            ASSERT_EQ(PixelAt(switched, x, y), 0xFFD3E6A8u) << x << ", " << y;
+    const Image next = RenderFrames(gRenderer, 1);
+    EXPECT_NE(PixelAt(next, 460, 318), 0xFFD3E6A8u);
+}
+
+// Each channel of the surface fill is the colour's float x 255, truncated, its low
+// 8 bits kept.
+TEST_F(LightingTest, TheSurfaceClearColourFillsTheSurfaceTargetByteForByte)
+{
+    const struct {
+        float colour[3];
+        uint8_t bytes[3];
+    } cases[] = {
+        {{0, 0, 0}, {0x00, 0x00, 0x00}},
+        {{1, 1, 1}, {0xFF, 0xFF, 0xFF}},
+        {{1.01f, -0.01f, 0.5f}, {0x01, 0xFE, 0x7F}},
+    };
+    for (const auto& c : cases) {
+        std::copy(std::begin(c.colour), std::end(c.colour), gRenderer.surfaceClear);
+        RenderFrames(gRenderer, 1);
+        Image surface;
+        ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.MRTSurface->GetSurfaceLevel(0), &surface));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(surface.Pixel(300, 200)[i], c.bytes[i]) << c.colour[i];
+    }
+}
+
+// A G-buffer target whose surface cannot be taken is logged, and the frames go on
+// unlit into the back buffer rather than into nothing.
+TEST_F(LightingTest, AGBufferTargetThatCannotBeBoundFallsBackToThePlainPicture)
+{
+    const std::string log = TempLogPath("mrt");
+    OpenLog(log);
+    AddRectBlock(400, 300, 4, 1, BlockColour::kBlue, 2);
+    GfxTexture* surface = gRenderer.MRTSurface;
+    gRenderer.MRTSurface = nullptr;
+    const Image frame = Frame();
+    gRenderer.MRTSurface = surface;
+    const bool fellBack = !gRenderer.mrtUsable;
+    gRenderer.mrtUsable = true;
+
+    const std::vector<std::string> messages = LogMessages(log);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Error Setting MRT"), 1);
+    EXPECT_TRUE(fellBack);
+    const uint8_t* block = frame.Pixel(460, 318);
+    EXPECT_GT(block[2], block[0] + 60) << "the blue block is drawn";
+}
+
+}  // namespace
