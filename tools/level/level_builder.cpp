@@ -10,9 +10,11 @@
 namespace level {
 
 namespace {
-constexpr int kLongestBlock = 10;
+// The game's own blocks are at most four cells long, and the drawing skips a block whose
+// reference point (its left end) lies more than that beyond the view.
+constexpr int kLongestBlock = 4;
 
-// A row of rectangles from x on, cut at most every ten cells, the first cut after
+// A row of rectangles from x on, cut at most every four cells, the first cut after
 // `firstCut` cells so that rows can be bricked.
 void BrickedRow(float x, float y, int cells, int firstCut, uint32_t colour = BlockColour::kBlue,
                 int kind = BlockKind::kStone)

@@ -3,6 +3,7 @@
 // over, so a Pip who gets it wrong falls out and tries again from his checkpoint.
 #include "tools/level/level_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/level/level_builder.h"
@@ -23,29 +24,30 @@ int Cells(float from, float to)
     return static_cast<int>(std::lround((to - from) / kCell));
 }
 
-// Stone ground from x0 to x1 under a top at y, down past the bottom of the screen unless
-// a number of rows is given (a floating ledge).
+// An island of stone ground from x0 to x1 under a top at y, three rows deep or down past
+// the bottom of the screen, or as many rows as given.
 void Ground(float x0, float x1, float top, int rows = 0)
 {
     if (rows == 0)
-        rows = static_cast<int>(std::ceil((kScreenBottom - top) / kRow));
+        rows = std::min(3, static_cast<int>(std::ceil((kScreenBottom - top) / kRow)));
     StoneGround(x0, top, Cells(x0, x1), rows);
 }
 
 // The same with a run of coloured blocks in its top row.
-void GroundWithRun(float x0, float x1, float top, float runX0, float runX1, uint32_t colour, int rows = 0)
+void GroundWithRun(float x0, float x1, float top, float runX0, float runX1, uint32_t colour, int rows = 3)
 {
     StoneRow(x0, top, Cells(x0, runX0));
     Row(runX0, top, Cells(runX0, runX1), colour);
     StoneRow(runX1, top, Cells(runX1, x1));
-    Ground(x0, x1, top + kRow, rows == 0 ? 0 : rows - 1);
+    Ground(x0, x1, top + kRow, rows - 1);
 }
 
 // Checkpoint 0 is (200, 620): Pip stands on ground at 650, shut in by yellow blocks.
 void Start()
 {
     Ground(0, 630, 650);
-    Block* cage = Put(kRectangle, 7, 90, 506, Colour::kYellow, kNormal);
+    Block* cage = Put(kRectangle, 4, 90, 506, Colour::kYellow, kNormal);
+    Put(kRectangle, 3, 210, 506, Colour::kYellow, kNormal);
     for (float y : {542.0f, 578.0f, 614.0f}) {
         Put(kRectangle, 1, 90, y, Colour::kYellow, kNormal);
         Put(kRectangle, 1, 270, y, Colour::kYellow, kNormal);
@@ -122,7 +124,7 @@ void Finish()
     GroundWithRun(5580, 6820, 650, 6000, 6790, Colour::kGreen);
     StoneRampUp(6820, 529 + 4 * kRow, 4);
     Ground(6820, 7400, 673);
-    GroundWithRun(7090, 7400, 529, 7240, 7360, Colour::kRed, 4);
+    GroundWithRun(7090, 7400, 529, 7240, 7360, Colour::kRed);
     Put(kRectangle, 2, 7300, 120, Colour::kBlue, kNormal);
     Put(kRectangle, 2, 7440, 70, Colour::kYellow, kNormal);
     Ground(7530, 7800, 529, 4);
