@@ -1,7 +1,5 @@
 #include "game/camera.h"
 
-#include <box2d/b2_body.h>
-
 #include <algorithm>
 
 #include "app/key_table.h"
@@ -50,11 +48,6 @@ void MoveView(float dx, float dy)
     float x = gView.cameraX + dx;
     float y = gView.cameraY + dy;
     SetView(x, y);
-}
-
-float HeroY()
-{
-    return gPhysics.heroBodies.back()->GetPosition().y * 100.0f;
 }
 
 }  // namespace
@@ -199,7 +192,7 @@ void Camera::UpdateFollow(float dt)
         x = followX + windowWidth - 0.925f * view;
 
     // Where the vertical band sits: moved with the hero by the vertical look-ahead.
-    const float heroHeight = (HeroY() - gView.cameraY) * 0.0013020834f;
+    const float heroHeight = (gPhysics.HeroPosition().y - gView.cameraY) * 0.0013020834f;
     float f = factor;
     if (lookY > 0.0f)
         f = (heroHeight - 0.25f) * 1.3333334f;

@@ -79,8 +79,7 @@ void GameState::StartLevel()
     gMenuLink->TutorialWindows().clear();
     gCamera.Home();
     if (!sandbox) {
-        gSoundManager.SetGain(ambientLoop, 1.0f);
-        gSoundManager.SetGain(sandboxLoop, 0.0f);
+        PlayGameMusic();
         gSoundManager.SetGain(gameOverSound, 0.0f);
         gSoundManager.Restart(ambientLoop, true);
         cutSceneRunning = true;
@@ -90,9 +89,7 @@ void GameState::StartLevel()
         introDone = false;
     } else {
         cutSceneRunning = false;
-        gSoundManager.SetGain(gameOverSound, 0.0f);
-        gSoundManager.SetGain(ambientLoop, 0.0f);
-        gSoundManager.SetGain(sandboxLoop, 1.0f);
+        PlaySandboxMusic();
     }
     if (spaceMode)
         ToggleSpaceMode();
@@ -153,15 +150,23 @@ void GameState::OnMenuOpen()
 
 void GameState::OnMenuClose()
 {
-    if (!gameOver && !sandbox && !spaceMode) {
-        gSoundManager.SetGain(ambientLoop, 1.0f);
-        gSoundManager.SetGain(sandboxLoop, 0.0f);
-    }
-    if (sandbox) {
-        gSoundManager.SetGain(gameOverSound, 0.0f);
-        gSoundManager.SetGain(ambientLoop, 0.0f);
-        gSoundManager.SetGain(sandboxLoop, 1.0f);
-    }
+    if (!gameOver && !sandbox && !spaceMode)
+        PlayGameMusic();
+    if (sandbox)
+        PlaySandboxMusic();
+}
+
+void GameState::PlayGameMusic()
+{
+    gSoundManager.SetGain(ambientLoop, 1.0f);
+    gSoundManager.SetGain(sandboxLoop, 0.0f);
+}
+
+void GameState::PlaySandboxMusic()
+{
+    gSoundManager.SetGain(gameOverSound, 0.0f);
+    gSoundManager.SetGain(ambientLoop, 0.0f);
+    gSoundManager.SetGain(sandboxLoop, 1.0f);
 }
 
 void GameState::ToggleSpaceMode()

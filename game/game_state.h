@@ -169,6 +169,10 @@ private:
     void GrabHovered(bool wholeGroup);
     // A won level starts over from its file, unless the player is editing a map.
     void SettleVictory();
+    // The gains of each mode's music: the ambient loop in the game, the sandbox's own
+    // loop (and no game-over tune) in the sandbox.
+    void PlayGameMusic();
+    void PlaySandboxMusic();
 
     // Level-flow steps.
     void AdvanceCutScene();

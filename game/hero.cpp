@@ -194,21 +194,10 @@ void Hero::UpdateMotionState()
     }
     if (gTimer.ElapsedSince(lastGrounded) <= kFallDelay)
         return;
-    if (motionState == kJump && vy > 0.0f && !playingOnce) {
-        animating = true;
-        motionState = kFall;
-        animClock = 0.0;
-        frame = kFirstFrame[kFall];
-    }
-    if (gTimer.ElapsedSince(lastGrounded) > kLongFallDelay && motionState != kJump &&
-        motionState != kFall && !playingOnce) {
-        animating = true;
-        if (motionState != kLongFall) {
-            motionState = kLongFall;
-            animClock = 0.0;
-            frame = kFirstFrame[kLongFall];
-        }
-    }
+    if (motionState == kJump && vy > 0.0f)
+        SetMotionState(kFall);
+    if (gTimer.ElapsedSince(lastGrounded) > kLongFallDelay && motionState != kJump && motionState != kFall)
+        SetMotionState(kLongFall);
 }
 
 void Hero::Jump()

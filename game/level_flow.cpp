@@ -2,8 +2,6 @@
 // victory fade, checkpoints and edge scrolling.
 #include <algorithm>
 
-#include <box2d/b2_body.h>
-
 #include "app/key_table.h"
 #include "app/timer.h"
 #include "app/view.h"
@@ -28,11 +26,6 @@ constexpr float kVictoryFadePerSecond = 0.2f;
 constexpr int kScrollMargin = 50;
 constexpr float kScrollPerUnit = 0.02f;
 
-float HeroX()
-{
-    return gPhysics.heroBodies.back()->GetPosition().x * 100.0f;
-}
-
 }  // namespace
 
 void GameState::Update()
@@ -49,7 +42,7 @@ void GameState::Update()
     if (gameOver)
         AdvanceGameOverPause(dt);
 
-    const float heroX = HeroX();
+    const float heroX = gPhysics.HeroPosition().x;
     OpenTutorialWindows(heroX);
 
     gView.backgroundAlpha =

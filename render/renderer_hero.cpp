@@ -6,6 +6,7 @@
 #include "render/quad_batch.h"
 #include "render/renderer.h"
 #include "world/physics.h"
+#include "world/units.h"
 
 bool Renderer::DrawHero()
 {
@@ -29,7 +30,7 @@ bool Renderer::DrawHero()
         const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>((1.0f - menuAlpha) * 255.0f)) << 24 | 0xFFFFFF;
         for (b2Body* body : gPhysics.heroBodies) {
             const Hero* hero = Physics::DataOf(body->GetFixtureList())->hero;
-            const b2Vec2 position = 100.0f * body->GetPosition();
+            const b2Vec2 position = kPixelsPerMetre * body->GetPosition();
             const int frame = hero->GetFrame();
             const float column = static_cast<float>(frame % 4);
             const float row = static_cast<float>(frame / 4);

@@ -6,6 +6,7 @@
 #include "world/block_colours.h"
 #include "world/connect_point.h"
 #include "world/structure.h"
+#include "world/units.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ float Block::GetBodyY() const
 
 b2Vec2 Block::ToWorld(float localX, float localY) const
 {
-    const b2Vec2 local((x + localX) * 0.01f, (y + localY) * 0.01f);
-    return 100.0f * b2Mul(structure->body->GetTransform(), local);
+    const b2Vec2 local((x + localX) * kMetresPerPixel, (y + localY) * kMetresPerPixel);
+    return kPixelsPerMetre * b2Mul(structure->body->GetTransform(), local);
 }
 
 void Block::MoveBy(float dx, float dy)

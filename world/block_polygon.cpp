@@ -7,6 +7,7 @@
 
 #include "world/block.h"
 #include "world/structure.h"
+#include "world/units.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool MakeBlockPolygon(const Block& block, b2PolygonShape* polygon)
     b2Vec2 points[b2_maxPolygonVertices];
     for (int i = 0; i < count; ++i) {
         const BoundPoint& vertex = block.outline[i];
-        points[i].Set((vertex.x + dx) * 0.01f, (vertex.y + dy) * 0.01f);
+        points[i].Set((vertex.x + dx) * kMetresPerPixel, (vertex.y + dy) * kMetresPerPixel);
     }
     if (!HasArea(points, count))
         return false;

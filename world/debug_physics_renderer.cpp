@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "world/line_sink.h"
+#include "world/units.h"
 
 namespace {
 
-constexpr float kPixelsPerMetre = 100.0f;
 // A circle is drawn as 15 points about 2 pi / 14 apart.
 constexpr int kCirclePoints = 15;
 constexpr float kCircleStep = 0.44879717f;

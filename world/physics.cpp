@@ -9,6 +9,7 @@
 #include "world/contact_filter.h"
 #include "world/contact_listener.h"
 #include "world/debug_physics_renderer.h"
+#include "world/units.h"
 #include "world/world_link.h"
 
 namespace {
@@ -24,7 +25,7 @@ b2Vec2 CheckpointPosition()
 {
     const float x = gWorldLink->CheckpointX();
     const float y = gWorldLink->CheckpointY();
-    return b2Vec2(x * 0.01f, y * 0.01f);
+    return b2Vec2(x * kMetresPerPixel, y * kMetresPerPixel);
 }
 
 }  // namespace
@@ -90,6 +91,11 @@ void Physics::ResetHero()
     b2Body* body = heroBodies.back();
     body->SetTransform(CheckpointPosition(), 0.0f);
     body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+}
+
+b2Vec2 Physics::HeroPosition() const
+{
+    return kPixelsPerMetre * heroBodies.back()->GetPosition();
 }
 
 void Physics::RefilterHero()

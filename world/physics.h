@@ -50,6 +50,8 @@ public:
     // Asks Box2D to filter the hero's contacts again; after every registration change
     // and when a drag ends.
     void RefilterHero();
+    // The hero's position (px): the last hero body's.
+    b2Vec2 HeroPosition() const;
     // The block under the point, else the nearest one within the square of the given
     // half-width (px); null when none.
     Block* FindBlockAt(float radius, int x, int y) const;

@@ -6,6 +6,7 @@
 #include "world/block.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/units.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ b2Vec2 OutlineCentroid(const Block& block)
     const b2Transform& xf = block.structure->body->GetTransform();
     b2Vec2 sum(0.0f, 0.0f);
     for (const BoundPoint& vertex : block.outline)
-        sum += b2Mul(xf, b2Vec2((block.x + vertex.x) * 0.01f, (block.y + vertex.y) * 0.01f));
+        sum += b2Mul(xf, b2Vec2((block.x + vertex.x) * kMetresPerPixel, (block.y + vertex.y) * kMetresPerPixel));
     return (1.0f / static_cast<float>(block.outline.size())) * sum;
 }
 
@@ -43,8 +44,8 @@ b2Vec2 OutlineCentroid(const Block& block)
 
 Block* Physics::FindBlockAt(float radius, int x, int y) const
 {
-    const float r = radius * 0.01f;
-    const b2Vec2 p(static_cast<float>(x) * 0.01f, static_cast<float>(y) * 0.01f);
+    const float r = radius * kMetresPerPixel;
+    const b2Vec2 p(static_cast<float>(x) * kMetresPerPixel, static_cast<float>(y) * kMetresPerPixel);
     b2AABB box;
     box.lowerBound = p - b2Vec2(r, r);
     box.upperBound = p + b2Vec2(r, r);

@@ -10,6 +10,7 @@
 #include "world/body_mass.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/units.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void Physics::RegisterStructure(Structure* structure, float angle)
     }
     // Without fixtures the body stays static; its first block makes it dynamic.
     b2BodyDef def;
-    def.position.Set(structure->originX * 0.01f, structure->originY * 0.01f);
+    def.position.Set(structure->originX * kMetresPerPixel, structure->originY * kMetresPerPixel);
     def.angle = angle;
     def.userData.pointer = reinterpret_cast<uintptr_t>(structure);
     b2Body* body = world->CreateBody(&def);

@@ -10,6 +10,7 @@
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/units.h"
 #include "world/world_link.h"
 
 namespace {
@@ -47,7 +48,7 @@ constexpr double kUprightRate = 4.1;
 
 b2Vec2 CursorInMetres()
 {
-    return b2Vec2(gView.CursorWorldX() * 0.01f, gView.CursorWorldY() * 0.01f);
+    return b2Vec2(gView.CursorWorldX() * kMetresPerPixel, gView.CursorWorldY() * kMetresPerPixel);
 }
 
 bool IsOutsideWorld(const b2Vec2& p)
@@ -95,8 +96,8 @@ void Physics::Step()
     // The structures follow their bodies; the camera follows the hero in the game mode.
     FollowBodies(dt);
     if (!gWorldLink->IsEditorMode() && !gWorldLink->IsGameOver() && !gWorldLink->IsSandbox()) {
-        const b2Vec2 hero = heroBodies.back()->GetPosition();
-        gWorldLink->SetCameraTarget(hero.x * 100.0f, hero.y * 100.0f);
+        const b2Vec2 hero = HeroPosition();
+        gWorldLink->SetCameraTarget(hero.x, hero.y);
     }
 }
 
@@ -105,15 +106,15 @@ void Physics::StepHeroes()
     for (b2Body* body : heroBodies) {
         const b2Vec2 position = body->GetPosition();
         const b2Vec2 velocity = body->GetLinearVelocity();
-        const float x = position.x * 100.0f;
-        const float y = position.y * 100.0f;
-        float vx = velocity.x * 100.0f;
-        float vy = velocity.y * 100.0f;
+        const float x = position.x * kPixelsPerMetre;
+        const float y = position.y * kPixelsPerMetre;
+        float vx = velocity.x * kPixelsPerMetre;
+        float vy = velocity.y * kPixelsPerMetre;
         gWorldLink->UpdateHero(DataOf(body->GetFixtureList())->hero, &x, &y, &vx, &vy);
         if (gWorldLink->IsGameOver())
             body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         else
-            body->SetLinearVelocity(b2Vec2(vx * 0.01f, vy * 0.01f));
+            body->SetLinearVelocity(b2Vec2(vx * kMetresPerPixel, vy * kMetresPerPixel));
 
         if (y > kLevelBottom || x > kLevelRight || x < kLevelLeft || y < kLevelTop) {
             gWorldLink->LostHero();
@@ -126,7 +127,7 @@ void Physics::DriveStructure(b2Body* body)
 {
     Structure* structure = StructureOf(body);
     if (gWorldLink->IsSpaceMode()) {
-        if (body->GetPosition().y * 100.0f < kSpacePushHeight)
+        if (body->GetPosition().y * kPixelsPerMetre < kSpacePushHeight)
             body->ApplyForce(b2Vec2(0.0f, kSpacePush), body->GetWorldCenter(), true);
         body->ApplyTorque((RandUnit() - 0.5f) * kSpaceTorqueScale, true);
     }
@@ -177,8 +178,8 @@ void Physics::FollowBodies(float dt)
         if (body->IsEnabled() && IsOutsideWorld(body->GetWorldCenter()))
             body->SetEnabled(false);
         Structure* structure = StructureOf(body);
-        structure->originX = body->GetPosition().x * 100.0f;
-        structure->originY = body->GetPosition().y * 100.0f;
+        structure->originX = body->GetPosition().x * kPixelsPerMetre;
+        structure->originY = body->GetPosition().y * kPixelsPerMetre;
         if (gWorldLink->IsGrabbed(structure))
             TurnUpright(body, dt);
     }

@@ -9,6 +9,7 @@
 #include "world/connect_point.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/units.h"
 #include "world/world_link.h"
 
 namespace {
@@ -128,7 +129,7 @@ void Structure::MergeInto(Structure* receiver)
 void Structure::RebuildBody()
 {
     const float angle = body->GetAngle();
-    const b2Vec2 shift = 100.0f * ShapesLocalCentre(body);
+    const b2Vec2 shift = kPixelsPerMetre * ShapesLocalCentre(body);
     const Block* first = blocks.front();
     const b2Vec2 before(first->GetBodyX(), first->GetBodyY());
 
@@ -142,5 +143,5 @@ void Structure::RebuildBody()
     // The centre of mass now sits at the origin; put the first block back where it was.
     originX += before.x - first->GetBodyX();
     originY += before.y - first->GetBodyY();
-    body->SetTransform(0.01f * b2Vec2(originX, originY), angle);
+    body->SetTransform(kMetresPerPixel * b2Vec2(originX, originY), angle);
 }

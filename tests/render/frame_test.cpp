@@ -33,35 +33,10 @@ protected:
     // The second frame: the first starts from the set-up's depth clear.
     static Image Frame() { return RenderFrames(gRenderer, 2); }
 
-    // Whether the pixel shows the colour word 0x00BBGGRR as lit by a texture: every
-    // channel the same share of the colour's, between 65 % and 105 %.
-    static ::testing::AssertionResult ShowsColour(const Image& image, int x, int y, uint32_t colour)
-    {
-        const uint8_t* p = image.Pixel(x, y);
-        const float want[3] = {static_cast<float>(colour & 0xFF), static_cast<float>((colour >> 8) & 0xFF),
-                               static_cast<float>((colour >> 16) & 0xFF)};
-        const float share = (p[0] + p[1] + p[2]) / (want[0] + want[1] + want[2]);
-        bool close = share > 0.65f && share < 1.05f;
-        for (int c = 0; c < 3; ++c)
-            close = close && std::fabs(p[c] - want[c] * share) < 20.0f;
-        if (close)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << ", " << int(p[1])
-                                             << ", " << int(p[2]) << "; wanted a shade of " << want[0] << ", "
-                                             << want[1] << ", " << want[2];
-    }
-
     static int Brightness(const Image& image, int x, int y)
     {
         const uint8_t* p = image.Pixel(x, y);
         return p[0] + p[1] + p[2];
-    }
-
-    // Pip's orange body or his lighter belly.
-    static bool ShowsPip(const Image& image, int x, int y)
-    {
-        const uint8_t* p = image.Pixel(x, y);
-        return p[0] > 220 && p[1] > 140 && p[2] < 150;
     }
 };
 
@@ -156,11 +131,16 @@ TEST_F(FrameTest, AHoveredBlockIsLighterAndAGhostFainter)
     EXPECT_FALSE(ShowsColour(ghost, 460, 318, kBlue));
 }
 
-TEST_F(FrameTest, GameOverHidesPip)
+TEST_F(FrameTest, PipIsShownUntilTheGameIsOver)
 {
+    AddRectBlock(300, 500, 2, 1, kStone, 0);
     HeroBody()->SetTransform(b2Vec2(6.5f, 6.2f), 0.0f);
-    gGameState.gameOver = true;
-    EXPECT_FALSE(ShowsPip(Frame(), 650, 630));
+    for (const bool over : {false, true}) {
+        gGameState.gameOver = over;
+        const Image frame = Frame();
+        EXPECT_EQ(ShowsPip(frame, 650, 630), !over) << "game over " << over;
+        EXPECT_TRUE(ShowsColour(frame, 330, 518, 0x6D6E6C)) << "game over " << over;
+    }
 }
 
 TEST_F(FrameTest, ThousandAndOneBlocksGoOutInTwoBatches)
@@ -264,11 +244,16 @@ TEST_F(FrameTest, LogOverlayShowsTheFiftyNewestLinesUpwardsFromTheBottom)
 TEST_F(FrameTest, ATileSetWithoutTilesIsLeftOut)
 {
     // Without the sky set the background shows above the hills: the G-buffer's albedo
-    // fill, unlit, while the lighting is on, else the back buffer's clear colour.
+    // fill, unlit, while the lighting is on, else the back buffer's clear colour. With
+    // it, the sky's own picture.
     const struct {
         bool lighting;
         uint32_t background;
-    } cases[] = {{true, 0xFF4B96DB}, {false, 0xFFD3E6A8}};
+    } cases[] = {{true, kAlbedoFill}, {false, kClearColour}};
+    for (const auto& c : cases) {
+        gView.lightingOn = c.lighting;
+        EXPECT_NE(PixelAt(Frame(), 500, 20), c.background) << "with the sky, lighting " << c.lighting;
+    }
     std::vector<MRTTexture> sky;
     sky.swap(gRenderer.backgroundTiles1);
     for (const auto& c : cases) {

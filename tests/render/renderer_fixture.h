@@ -3,6 +3,7 @@
 // run from build/bin beside build/assets; the log goes to a temporary file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -98,4 +99,34 @@ inline uint32_t PixelAt(const Image& image, int x, int y)
 {
     const uint8_t* p = image.Pixel(x, y);
     return static_cast<uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+}
+
+// What a frame that draws nothing shows: the back buffer's clear colour, or with the
+// lighting on the G-buffer's albedo fill, unlit.
+constexpr uint32_t kClearColour = 0xFFD3E6A8;
+constexpr uint32_t kAlbedoFill = 0xFF4B96DB;
+
+// Whether the pixel shows the colour word 0x00BBGGRR as lit by a texture: every
+// channel the same share of the colour's, between 65 % and 105 %.
+inline ::testing::AssertionResult ShowsColour(const Image& image, int x, int y, uint32_t colour)
+{
+    const uint8_t* p = image.Pixel(x, y);
+    const float want[3] = {static_cast<float>(colour & 0xFF), static_cast<float>((colour >> 8) & 0xFF),
+                           static_cast<float>((colour >> 16) & 0xFF)};
+    const float share = (p[0] + p[1] + p[2]) / (want[0] + want[1] + want[2]);
+    bool close = share > 0.65f && share < 1.05f;
+    for (int c = 0; c < 3; ++c)
+        close = close && std::fabs(p[c] - want[c] * share) < 20.0f;
+    if (close)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << ", " << int(p[1])
+                                         << ", " << int(p[2]) << "; wanted a shade of " << want[0] << ", "
+                                         << want[1] << ", " << want[2];
+}
+
+// Pip's orange body or his lighter belly.
+inline bool ShowsPip(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.Pixel(x, y);
+    return p[0] > 220 && p[1] > 140 && p[2] < 150;
 }

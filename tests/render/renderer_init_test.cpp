@@ -68,6 +68,11 @@ TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
         ASSERT_EQ(frame.width, c.preset.width);
         ASSERT_EQ(frame.height, c.preset.height);
         EXPECT_EQ(PixelAt(frame, c.preset.width / 2, c.preset.height - 2) >> 24, 0xFFu);
+        // The sky is drawn across the top, not left blank.
+        for (const int x : {2, c.preset.width / 2, c.preset.width - 3}) {
+            EXPECT_NE(PixelAt(frame, x, 20), kClearColour) << x;
+            EXPECT_NE(PixelAt(frame, x, 20), kAlbedoFill) << x;
+        }
 
         // The middle of the 1024 x 768 text space is the middle of the back buffer.
         const TextBox text = DrawnTextBox(*renderer, 512, 384);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -38,11 +39,26 @@ TEST_F(ScreenshotTest, DefaultMapAfterASecondOfPlay)
     ASSERT_NE(build, nullptr);
     std::string error;
     EXPECT_TRUE(SavePng(std::string(build) + "/screenshot.png", frame, &error)) << error;
-    // Pip has landed on the upper row and walked on; a block is hovered.
+    // Pip has landed on the upper row and walked on, and shows where he is (his belly,
+    // below his eyes); a block is hovered.
     const b2Vec2 pip = 100.0f * HeroBody()->GetPosition();
     EXPECT_NEAR(pip.y, 666, 4);
     EXPECT_GT(pip.x, 200);
+    EXPECT_TRUE(ShowsPip(frame, static_cast<int>(pip.x - gView.cameraX), static_cast<int>(pip.y - gView.cameraY) + 12));
     EXPECT_NE(gGameState.hovered, nullptr);
+    // Every four-cell block still upright in the view shows its colour at its middle.
+    int shown = 0;
+    for (const Structure* structure : gGameState.structures) {
+        const Block* block = structure->blocks.front();
+        const b2Vec2 middle = block->ToWorld(60.0f, 18.0f);
+        const int x = static_cast<int>(middle.x - gView.cameraX), y = static_cast<int>(middle.y - gView.cameraY);
+        if (block == gGameState.hovered || std::fabs(structure->body->GetAngle()) > 0.05f || x < 0 || x >= 1024 ||
+            y < 0 || y >= 768)
+            continue;
+        EXPECT_TRUE(ShowsColour(frame, x, y, block->GetColour()));
+        ++shown;
+    }
+    EXPECT_GE(shown, 4);
 }
 
 }  // namespace
