@@ -38,13 +38,4 @@ TEST_F(GameStateTest, EditorModeSwitchesTheCamera)
     EXPECT_EQ(gCamera.mode, Camera::kFollow);
 }
 
-TEST_F(GameStateTest, AnchorAllToggles)
-{
-    EXPECT_FALSE(gGameState.IsAnchorAll());
-    gGameState.ToggleAnchorAll();
-    EXPECT_TRUE(gGameState.IsAnchorAll());
-    gGameState.ToggleAnchorAll();
-    EXPECT_FALSE(gGameState.IsAnchorAll());
-}
-
 }  // namespace

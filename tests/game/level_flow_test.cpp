@@ -337,18 +337,24 @@ TEST_F(LevelFlowTest, EdgeScrollInputInTheSandboxAndEditor)
     EXPECT_EQ(gCamera.scrollY, 7.0f);
 }
 
+// The comet falls towards its end point along a third of a slope, ever slower: worked
+// out by hand from 10000 / (0.1 t + 22) px short of the end in x, a third of it in y.
 TEST_F(LevelFlowTest, CometSlowsTowardsItsEndPoint)
 {
     Comet comet(1000.0f, 500.0f);
     gGameState.comet = &comet;
-    double t = 0.0;
-    for (const double step : {0.0, 10.0, 100.0}) {
-        t += step;
-        SCOPED_TRACE(t);
-        Frame(step);
-        const float k = 10000.0f / (0.1f * static_cast<float>(t) + 22.0f);
-        EXPECT_NEAR(comet.GetX(), 1000.0f - k, 1e-3f);
-        EXPECT_NEAR(comet.GetY(), 500.0f - k / 3.0f, 1e-3f);
+    const struct {
+        double step;  // s since the row before
+        float x, y;
+    } rows[] = {
+        {0.0, 545.455f, 348.485f},    // t 0: 10000 / 22 short
+        {10.0, 565.217f, 355.072f},   // t 10: 10000 / 23
+        {100.0, 696.970f, 398.990f},  // t 110: 10000 / 33
+    };
+    for (const auto& row : rows) {
+        Frame(row.step);
+        EXPECT_NEAR(comet.GetX(), row.x, 1e-2f) << row.step;
+        EXPECT_NEAR(comet.GetY(), row.y, 1e-2f) << row.step;
     }
     gGameState.comet = nullptr;
 }

@@ -148,23 +148,26 @@ TEST_F(WeldingTest, DroppedStoneOrGoalWeldsNothing)
     }
 }
 
-// Welding and its side test must agree on every pair, or a candidate that never links
-// would be found again forever.
-TEST_F(WeldingTest, AgreesWithTheSideTestAtTheSnapDistance)
+// A cell dropped under a resting one welds when the facing side midpoints, (115, 136) and
+// the dropped cell's top middle, lie less than 15 px apart, and only then.
+TEST_F(WeldingTest, WeldsOnlyWithinTheSnapDistance)
 {
     const struct {
         float dx, dy;
-    } offsets[] = {
-        {0, 15}, {0, std::nextafter(15.0f, 0.0f)}, {9, 12}, {9, std::nextafter(12.0f, 0.0f)},
-        {12, 9}, {std::nextafter(12.0f, 0.0f), 9}, {0.1f, 14.9999f}, {10.6066f, 10.6066f},
+        bool welds;
+    } cases[] = {
+        {0, 15, false},       {0, 14.99f, true},        {0, 15.01f, false},    {9, 12, false},
+        {9, 11.99f, true},    {12, 9, false},           {11.99f, 9, true},     {12.01f, 9, false},
+        {10.6f, 10.6f, true}, {10.62f, 10.62f, false},  {0.1f, 14.99f, true},  {0, 0, true},
+        {-14.9f, 0, true},    {0, -15.5f, false},
     };
-    for (const auto& o : offsets) {
+    for (const auto& c : cases) {
         gGameState.ReleaseMap();
         Block* resting = AddCellBlock(100, 100);
-        Block* dropped = AddCellBlock(100 + o.dx, 136 + o.dy);
-        const bool snaps = resting->cells[0]->CanAttachBottom(dropped->cells[0]);
-        EXPECT_EQ(dropped->structure->WeldNearest(), snaps) << o.dx << ", " << o.dy;
-        EXPECT_EQ(gGameState.structures.size(), snaps ? 1u : 2u) << o.dx << ", " << o.dy;
+        Block* dropped = AddCellBlock(100 + c.dx, 136 + c.dy);
+        EXPECT_EQ(dropped->structure->WeldNearest(), c.welds) << c.dx << ", " << c.dy;
+        EXPECT_EQ(gGameState.structures.size(), c.welds ? 1u : 2u) << c.dx << ", " << c.dy;
+        EXPECT_EQ(resting->structure == dropped->structure, c.welds) << c.dx << ", " << c.dy;
     }
 }
 
