@@ -1,15 +1,17 @@
 // One frame of the game's physics step against a bare Box2D step on an identical world:
 // 651 one-cell blocks piled on a stone floor, and the hero walking on the floor beside
-// them, too far to reach them. Measured while the pile settles (every block awake) and once it sleeps.
+// them, too far to reach them; in the bare world too, by the game's hero rules. Measured while the pile settles (every block awake) and once it sleeps.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "app/timer.h"
 #include "game/game_state.h"
+#include "game/hero.h"
 #include "world/block.h"
 #include "world/block_colours.h"
 #include "world/connect_point.h"
@@ -115,14 +117,35 @@ void BM_GamePhysicsStep(benchmark::State& state)
         gPhysics.Step();
 }
 
+// The copy of the game's hero body in a copied world.
+b2Body* HeroCopyIn(b2World* copy)
+{
+    const std::vector<b2Body*> game = BodiesOf(gPhysics.world);
+    const auto at = std::find(game.begin(), game.end(), gPhysics.heroBodies.back()) - game.begin();
+    return BodiesOf(copy)[static_cast<size_t>(at)];
+}
+
+// The bare hero walks by the game's own hero rules, as the game's step drives its hero,
+// so that the comparison leaves only the game's own overhead.
+void BareStep(b2World* world, b2Body* hero)
+{
+    Hero* rules = Physics::DataOf(gPhysics.heroBodies.back()->GetFixtureList())->hero;
+    const b2Vec2 position = 100.0f * hero->GetPosition();
+    b2Vec2 velocity = 100.0f * hero->GetLinearVelocity();
+    rules->Update(&position.x, &position.y, &velocity.x, &velocity.y);
+    hero->SetLinearVelocity(0.01f * velocity);
+    world->Step(kFrameSeconds * 1.5f, 100, 100);
+}
+
 void BM_BareWorldStep(benchmark::State& state)
 {
     BuildGameWorld();
     const std::unique_ptr<b2World> world = CopyWorld(gPhysics.world);
+    b2Body* hero = HeroCopyIn(world.get());
     for (int i = 0; i < state.range(0); ++i)
-        world->Step(kFrameSeconds * 1.5f, 100, 100);
+        BareStep(world.get(), hero);
     for (auto _ : state)
-        world->Step(kFrameSeconds * 1.5f, 100, 100);
+        BareStep(world.get(), hero);
 }
 
 // The argument is the number of steps run before the measured ones. The pile settles
