@@ -1,12 +1,13 @@
 // The renderer's frame on llvmpipe: the CPU cost of turning 650 blocks on screen into
-// queued lines and quad batches, and whole frames with Present in two presets. Runs
-// from build/bin beside build/assets, like the game.
+// queued lines and quad batches, and whole frames with Present in two presets, with the
+// lighting on and off. Runs from build/bin beside build/assets, like the game.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/view.h"
 #include "game/game_state.h"
 #include "main/window_proc.h"
 #include "platform/window.h"
@@ -68,16 +69,21 @@ void BM_BlockPasses(benchmark::State& state)
     }
 }
 
-void BM_WholeFrame(benchmark::State& state, const DisplayPreset* preset)
+// Whole frames with the deferred lighting and post passes on or off, side by side.
+void BM_WholeFrame(benchmark::State& state, const DisplayPreset* preset, bool lighting)
 {
     StartGame(*preset);
+    gView.lightingOn = lighting;
+    gRenderer.Render();  // the frame that changes the binding
     for (auto _ : state)
         gRenderer.Render();
 }
 
 BENCHMARK(BM_BlockPasses)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768, &kPreset4By3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080, &kPresetWide)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768_lit, &kPreset4By3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768_unlit, &kPreset4By3, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080_lit, &kPresetWide, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080_unlit, &kPresetWide, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -102,7 +102,6 @@ bool Renderer::DrawTutorialWindows()
                 return false;
             panelsStarted = true;
         }
-        gMenuDrawing->DrawTutorialWindow(window);
         const float cornerX[4] = {x, x + w, x + w, x};
         const float cornerY[4] = {y, y, y + h, y + h};
         const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;
@@ -113,7 +112,12 @@ bool Renderer::DrawTutorialWindows()
         if (!panels.EndQuad())
             return false;
     }
-    if (panelsStarted)
-        panels.End();
+    if (!panelsStarted)
+        return true;
+    panels.End();
+    // Border and text over the panels, so the text stays black under the panels' white.
+    for (const TutorialWindow& window : gMenuLink->TutorialWindows())
+        if (static_cast<unsigned>(window.icon) >= tutorialWindowTextures.size())
+            gMenuDrawing->DrawTutorialWindow(window);
     return true;
 }

@@ -129,22 +129,24 @@ void main()
 in vec2 uv;
 void main()
 {
+    // The glow of the pixel and of its neighbours: a short cross, and a trail that
+    // streaks sideways, each step trailFactor as strong as the one before.
     vec2 texel = vec2(1.0 / g_ScreenWidth, 1.0 / g_ScreenHeight) * BlurWidth;
-    vec3 glow = vec3(0.0);
-    float total = 0.0;
-    // A soft cross of glow, and a trail that streaks sideways, fading by trailFactor a step.
-    float weight = 1.0;
-    for (int i = 1; i <= 4; ++i) {
-        weight *= trailFactor;
-        for (int side = -1; side <= 1; side += 2) {
-            vec4 across = texture(pp1, uv + vec2(float(side * i) * 2.0, 0.0) * texel);
-            vec4 down = texture(pp1, uv + vec2(0.0, float(side * i)) * texel);
-            glow += across.rgb * across.a * weight + down.rgb * down.a * weight * 0.5;
-            total += weight * 1.5;
-        }
-    }
     vec4 centre = texture(pp1, uv);
-    fxTarget0 = vec4((glow + centre.rgb * centre.a) / (total + 1.0), 1.0);
+    vec3 glow = centre.rgb * centre.a;
+    float total = 1.0;
+    float weight = 1.0;
+    for (int i = 1; i <= 3; ++i) {
+        weight *= trailFactor;
+        vec4 left = texture(pp1, uv - vec2(2.0 * float(i), 0.0) * texel);
+        vec4 right = texture(pp1, uv + vec2(2.0 * float(i), 0.0) * texel);
+        glow += (left.rgb * left.a + right.rgb * right.a) * weight;
+        total += 2.0 * weight;
+    }
+    vec4 up = texture(pp1, uv - vec2(0.0, 2.0) * texel);
+    vec4 down = texture(pp1, uv + vec2(0.0, 2.0) * texel);
+    glow += (up.rgb * up.a + down.rgb * down.a) * 0.5;
+    fxTarget0 = vec4(glow / (total + 1.0), 1.0);
 }
 
 @shader Compose fragment

@@ -192,7 +192,7 @@ unsigned GfxDevice::MakeSampler(D3DTEXTUREADDRESS address, D3DTEXTUREFILTERTYPE 
     glGenSamplers(1, &sampler);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(address));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(address));
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinFilter(filter, filter));
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinFilter(filter, D3DTEXF_NONE));
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, MagFilter(filter));
     return sampler;
 }

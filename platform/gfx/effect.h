@@ -4,7 +4,7 @@
 //
 //   // a comment (outside shader text)
 //   @sampler albedo clamp linear     its own states: address wrap|clamp|mirror,
-//                                    filter point|linear
+//                                    filter point|linear, from the first level only
 //   (a sampler without a line reads with the device's sampler states, as Direct3D 9
 //   effects do: the first sampler2D declared in the file with stage 0's, the next with
 //   stage 1's, and so on)

@@ -111,4 +111,66 @@ TEST_F(MenuDrawingTest, LabelsLieInsideTheirButtonsInTheWidePreset)
     EXPECT_EQ(outside, 0);
 }
 
+// Text pixels: near black.
+int DarkPixels(const Image& image, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t* p = image.Pixel(x, y);
+            count += p[0] < 60 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+        }
+    return count;
+}
+
+TEST_F(MenuDrawingTest, OnlyTheBlockMenuShowsHelpAndItsFirstLineDependsOnTheMode)
+{
+    StartIn(kPreset4By3);
+    gView.lightingOn = false;
+    const struct {
+        const char* name;
+        int menu;
+        bool sandbox;
+        bool levelLine;    // "Once you activate level editor mode:" at y 58
+        bool sandboxLine;  // "Press F2 to go to this menu directly." at y 90
+    } cases[] = {
+        {"game pause", Menu::kGamePause, false, false, false},
+        {"sandbox pause", Menu::kSandboxPause, true, false, false},
+        {"block menu", Menu::kBlockMenu, false, true, false},
+        {"sandbox's block menu", Menu::kBlockMenu, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gGameState.sandbox = c.sandbox;
+        OpenFadedIn(c.menu, false);
+        const Image frame = RenderFrames(gRenderer, 2);
+        // Left of every button and above the credits.
+        EXPECT_EQ(DarkPixels(frame, 10, 58, 250, 74) > 20, c.levelLine);
+        const bool lineAt90 = DarkPixels(frame, 10, 90, 250, 106) > 20;
+        EXPECT_EQ(lineAt90, c.levelLine || c.sandboxLine);
+        EXPECT_GT(DarkPixels(frame, 10, 318, 200, 334), 20) << "the credits show in every menu";
+    }
+}
+
+TEST_F(MenuDrawingTest, TutorialBorderDarkensWithTheWindowAndStaysFullyBlack)
+{
+    StartIn(kPreset4By3);
+    const struct {
+        float alpha;
+        uint32_t border;  // 0xAABBGGRR: black with the alpha byte
+    } cases[] = {{0.0f, 0x00000000}, {0.3f, 0x7F000000}, {0.6f, 0xFF000000}, {0.7f, 0xFF000000}};
+    for (const auto& c : cases) {
+        gRenderer.sketchLines.clear();
+        gMenu.DrawTutorialWindow({300, 200, 256, 128, 1000, c.alpha, 0.0f, "Build a big ramp!"});
+        ASSERT_EQ(gRenderer.sketchLines.size(), 4u);
+        for (const Renderer::SketchLine& line : gRenderer.sketchLines)
+            EXPECT_EQ(line.colour, c.border) << c.alpha;
+        const Renderer::SketchLine& top = gRenderer.sketchLines.front();
+        EXPECT_EQ(top.x1, 300.0f);
+        EXPECT_EQ(top.y1, 200.0f);
+        EXPECT_EQ(top.x2, 556.0f);
+        EXPECT_EQ(top.y2, 200.0f);
+    }
+}
+
 }  // namespace

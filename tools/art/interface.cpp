@@ -156,18 +156,18 @@ void Cloud(Canvas& c, float x, float y, float size, const Colour& colour)
     c.Circle(x + size * 1.0f, y - size * 0.1f, size * 0.5f, colour);
 }
 
-Canvas MenuTop(const FontFace& title, const FontFace& subtitle)
+Canvas MenuTop(const FontFace& title)
 {
     Canvas c(512, 512);
     const Colour shade = Rgb(0x9FB7D9, 0.9f);
-    // Drawn at y 25 with the menus' first buttons at y 200: all of it above y 172.
-    Cloud(c, 256, 124, 86, shade);
-    Cloud(c, 252, 118, 82, Rgb(0xFFFFFF, 0.96f));
+    // Drawn at y 25 with the menus' first buttons at y 200, and in the 1024-wide presets
+    // between the block menu's help columns (x 420 to 620 on screen, 164 to 364 here).
+    Cloud(c, 256, 118, 72, shade);
+    Cloud(c, 253, 113, 69, Rgb(0xFFFFFF, 0.96f));
     Cloud(c, 62, 140, 34, Rgb(0xFFFFFF, 0.9f));
     Cloud(c, 455, 132, 28, Rgb(0xFFFFFF, 0.9f));
-    Text(c, title, "Pip the", {40, 30, 472, 78}, DT_CENTER | DT_VCENTER, 0x3B82D6);
-    Text(c, title, "Sky Mender", {40, 76, 472, 134}, DT_CENTER | DT_VCENTER, 0xE8453C);
-    Text(c, subtitle, "drag the blocks, mend the sky", {40, 136, 472, 166}, DT_CENTER | DT_VCENTER, 0x5B6C80);
+    Text(c, title, "Pip the", {164, 50, 348, 94}, DT_CENTER | DT_VCENTER, 0x3B82D6);
+    Text(c, title, "Sky Mender", {164, 92, 348, 140}, DT_CENTER | DT_VCENTER, 0xE8453C);
     return c;
 }
 
@@ -265,9 +265,9 @@ Canvas Flat(const Colour& colour)
 
 bool MakeInterface(const std::string& images)
 {
-    auto big = Font(26, true), shapeLabel = Font(28, true), title = Font(48, true), subtitle = Font(22, false),
+    auto big = Font(26, true), shapeLabel = Font(28, true), title = Font(40, true),
          tip = Font(19, false);
-    if (!big || !shapeLabel || !title || !subtitle || !tip)
+    if (!big || !shapeLabel || !title || !tip)
         return false;
     int index = 0;
     for (const ButtonArt& art : kButtons)
@@ -279,7 +279,7 @@ bool MakeInterface(const std::string& images)
             return false;
         ++index;
     }
-    return Save(MenuTop(*title, *subtitle), images, "MenuTop.png") && Save(Backdrop(), images, "BackgroundTex.png") &&
+    return Save(MenuTop(*title), images, "MenuTop.png") && Save(Backdrop(), images, "BackgroundTex.png") &&
            Save(Spark(), images, "particle0.png") && Save(Puff(), images, "particle1.png") &&
            Save(Comet(), images, "ComitTex.png") && Save(Ramp(false), images, "ramp.png") &&
            Save(Ramp(true), images, "specramp.png") && Save(Flat({0.5f, 0.5f, 1, 1}), images, "DefaultNormal.png") &&
