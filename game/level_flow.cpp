@@ -114,8 +114,8 @@ void GameState::OpenTutorialWindows(float heroX)
         const float reached = step.trigger == TutorialStep::kLevelTime ? levelTime : heroX;
         if (tutorialIndex != k || !(reached > step.threshold))
             continue;
-        gMenuLink->TutorialWindows().push_back(TutorialWindow{step.x, step.y, kTutorialWindowSize,
-                                                              kTutorialWindowSize, tutorialIndex, 0.0f, 1.0f, step.text});
+        gMenuLink->TutorialWindows().push_back(
+            TutorialWindow{step.x, step.y, kTutorialWindowSize, kTutorialWindowSize, tutorialIndex, 0.0f, 1.0f, step.text});
         ++tutorialIndex;
     }
 }

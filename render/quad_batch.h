@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "platform/gfx/resources.h"
 #include "render/quad_vertex.h"
-
-class GfxVertexBuffer;
 
 // The one way every pass fills the quad vertex buffer: lock with discard, four vertices
 // per quad, and when 4000 vertices are in, unlock, draw, lock again; at the end unlock

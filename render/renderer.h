@@ -104,6 +104,10 @@ public:
     bool LoadMRTTexture(const char* name, MRTTexture* set);
 
     // The frame's passes.
+    // One orthographic view that follows the camera, given to the sprite effect too.
+    void SetWorldTransforms();
+    // The victory backdrop over the view and the menu's banner, each fading with its alpha.
+    void DrawScreenQuads();
     // The tile sets with scene layers 4 to 1 over them; layer 0 is only filed here.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);

@@ -17,22 +17,7 @@ void Renderer::Render()
 {
     gCamera.Update();
 
-    // World transforms: one orthographic view that follows the camera, y down.
-    D3DXMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, gView.cameraX, gView.cameraX + gView.aspect * 768.0f, gView.cameraY + 768.0f, gView.cameraY, 10, 0);
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    device->SetTransform(D3DTS_PROJECTION, projection);
-    device->SetTransform(D3DTS_VIEW, identity);
-    device->SetTransform(D3DTS_WORLD, identity);
-    // Blocks always draw through the sprite effect, so it gets the view every frame.
-    if (spriteEffect != nullptr) {
-        D3DXMATRIX view, viewProjection;
-        device->GetTransform(D3DTS_VIEW, &view);
-        device->GetTransform(D3DTS_PROJECTION, &projection);
-        D3DXMatrixMultiply(&viewProjection, &view, &projection);
-        spriteEffect->SetMatrix("g_mViewProj", viewProjection);
-    }
+    SetWorldTransforms();
 
     for (Structure* structure : gGameState.structures)
         structure->Draw();
@@ -53,14 +38,7 @@ void Renderer::Render()
     // The drifting comet (Comet::Draw, when the game state's comet is set) joins here.
     DrawParticles();
 
-    // The full-screen background quad: its bottom edge is the view's; invisible until
-    // the victory fade raises its alpha.
-    const int view = gView.ViewWidth();
-    DrawQuad(gView.cameraX, gView.cameraY - static_cast<float>(view - 768), gView.backgroundAlpha, BackgroundTex,
-             static_cast<float>(view), static_cast<float>(view), nullptr);
-    // The menu banner fades in with the menu.
-    DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
-             nullptr);
+    DrawScreenQuads();
 
     DrawSpriteLayer(0);
     DrawMenuButtons();
@@ -71,6 +49,39 @@ void Renderer::Render()
     DrawLogOverlay();
     device->EndScene();
     EndFrame();
+}
+
+void Renderer::SetWorldTransforms()
+{
+    // y down.
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, gView.cameraX, gView.cameraX + gView.aspect * 768.0f,
+                               gView.cameraY + 768.0f, gView.cameraY, 10, 0);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    device->SetTransform(D3DTS_PROJECTION, projection);
+    device->SetTransform(D3DTS_VIEW, identity);
+    device->SetTransform(D3DTS_WORLD, identity);
+    // Blocks always draw through the sprite effect, so it gets the view every frame.
+    if (spriteEffect != nullptr) {
+        D3DXMATRIX view, viewProjection;
+        device->GetTransform(D3DTS_VIEW, &view);
+        device->GetTransform(D3DTS_PROJECTION, &projection);
+        D3DXMatrixMultiply(&viewProjection, &view, &projection);
+        spriteEffect->SetMatrix("g_mViewProj", viewProjection);
+    }
+}
+
+void Renderer::DrawScreenQuads()
+{
+    // The full-screen background quad: its bottom edge is the view's; invisible until
+    // the victory fade raises its alpha.
+    const int view = gView.ViewWidth();
+    DrawQuad(gView.cameraX, gView.cameraY - static_cast<float>(view - 768), gView.backgroundAlpha, BackgroundTex,
+             static_cast<float>(view), static_cast<float>(view), nullptr);
+    // The menu banner fades in with the menu.
+    DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
+             nullptr);
 }
 
 void Renderer::DrawEditorText()

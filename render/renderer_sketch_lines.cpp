@@ -11,7 +11,8 @@ void Renderer::AddSketchLine(float x1, float y1, float x2, float y2, int texture
 
 void Renderer::AddScreenLine(float x1, float y1, float x2, float y2)
 {
-    sketchLines.push_back({0, 0xFF000000, gView.cameraX + x1, gView.cameraY + y1, 1, gView.cameraX + x2, gView.cameraY + y2, 0});
+    sketchLines.push_back({0, 0xFF000000, gView.ScreenToWorldX(x1), gView.ScreenToWorldY(y1), 1, gView.ScreenToWorldX(x2),
+                           gView.ScreenToWorldY(y2), 0});
 }
 
 bool Renderer::DrawSketchLines()

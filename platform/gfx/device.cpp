@@ -147,8 +147,7 @@ GfxDevice::~GfxDevice()
     fixedProgram.reset();
     textProgram.reset();
     textures.clear();
-    vertexBuffers.clear();
-    indexBuffers.clear();
+    buffers.clear();
     for (const auto& surface : depthSurfaces)
         glDeleteRenderbuffers(1, &surface->renderbuffer);
     if (autoDepth.renderbuffer != 0)

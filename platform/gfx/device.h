@@ -141,6 +141,7 @@ private:
     GfxDevice() = default;
     bool Initialise(SDL_Window* window, const D3DPRESENT_PARAMETERS& parameters, std::string* error);
     bool MakeColourSurface(GfxSurface* surface, int width, int height, D3DFORMAT format);
+    GfxBuffer* CreateBuffer(GLenum target, GLenum usage, size_t bytes);
     void BindTargets();
     void ApplyStates();
     void ApplySamplers();
@@ -158,8 +159,7 @@ private:
 
     std::vector<std::unique_ptr<GfxTexture>> textures;
     std::vector<std::unique_ptr<GfxSurface>> depthSurfaces;
-    std::vector<std::unique_ptr<GfxVertexBuffer>> vertexBuffers;
-    std::vector<std::unique_ptr<GfxIndexBuffer>> indexBuffers;
+    std::vector<std::unique_ptr<GfxBuffer>> buffers;
     std::vector<std::unique_ptr<GfxVertexDeclaration>> declarations;
     std::vector<std::unique_ptr<GfxEffect>> effects;
     std::vector<std::unique_ptr<GfxFont>> fonts;

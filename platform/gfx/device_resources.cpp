@@ -174,32 +174,28 @@ GfxSurface* GfxDevice::CreateDepthStencilSurface(int width, int height, D3DFORMA
 
 GfxVertexBuffer* GfxDevice::CreateVertexBuffer(size_t bytes, uint32_t, uint32_t)
 {
-    if (bytes == 0)
-        return nullptr;
-    auto buffer = std::make_unique<GfxVertexBuffer>();
-    buffer->shadow.assign(bytes, 0);
-    glGenBuffers(1, &buffer->id);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer->id);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-    if (glGetError() != GL_NO_ERROR)
-        return nullptr;
-    vertexBuffers.push_back(std::move(buffer));
-    return vertexBuffers.back().get();
+    return CreateBuffer(GL_ARRAY_BUFFER, GL_STREAM_DRAW, bytes);
 }
 
 GfxIndexBuffer* GfxDevice::CreateIndexBuffer(size_t bytes, uint32_t, D3DFORMAT format)
 {
-    if (bytes == 0 || format != D3DFMT_INDEX16)
+    if (format != D3DFMT_INDEX16)
         return nullptr;
-    auto buffer = std::make_unique<GfxIndexBuffer>();
-    buffer->shadow.assign(bytes, 0);
+    return CreateBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_STATIC_DRAW, bytes);
+}
+
+GfxBuffer* GfxDevice::CreateBuffer(GLenum target, GLenum usage, size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    std::unique_ptr<GfxBuffer> buffer(new GfxBuffer(target, usage, bytes));
     glGenBuffers(1, &buffer->id);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->id);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    glBindBuffer(target, buffer->id);
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, usage);
     if (glGetError() != GL_NO_ERROR)
         return nullptr;
-    indexBuffers.push_back(std::move(buffer));
-    return indexBuffers.back().get();
+    buffers.push_back(std::move(buffer));
+    return buffers.back().get();
 }
 
 GfxVertexDeclaration* GfxDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements)

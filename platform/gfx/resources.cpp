@@ -15,13 +15,13 @@ GfxSurface* GfxTexture::GetSurfaceLevel(int level)
     return level == 0 ? &surface : nullptr;
 }
 
-GfxVertexBuffer::~GfxVertexBuffer()
+GfxBuffer::~GfxBuffer()
 {
     if (id != 0)
         glDeleteBuffers(1, &id);
 }
 
-bool GfxVertexBuffer::Lock(void** data, uint32_t)
+bool GfxBuffer::Lock(void** data, uint32_t)
 {
     if (locked)
         return false;
@@ -30,43 +30,23 @@ bool GfxVertexBuffer::Lock(void** data, uint32_t)
     return true;
 }
 
-void GfxVertexBuffer::Unlock()
+void GfxBuffer::Unlock()
 {
     locked = false;
     uploaded = 0;
+    if (target == GL_ELEMENT_ARRAY_BUFFER)
+        Upload(shadow.size());
 }
 
-void GfxVertexBuffer::Upload(size_t bytes)
+void GfxBuffer::Upload(size_t bytes)
 {
     bytes = std::min(bytes, shadow.size());
     if (bytes <= uploaded)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, id);
+    glBindBuffer(target, id);
     if (uploaded == 0)  // a fresh fill: let the driver drop the old storage
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow.size()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uploaded), static_cast<GLsizeiptr>(bytes - uploaded),
+        glBufferData(target, static_cast<GLsizeiptr>(shadow.size()), nullptr, usage);
+    glBufferSubData(target, static_cast<GLintptr>(uploaded), static_cast<GLsizeiptr>(bytes - uploaded),
                     shadow.data() + uploaded);
     uploaded = bytes;
-}
-
-GfxIndexBuffer::~GfxIndexBuffer()
-{
-    if (id != 0)
-        glDeleteBuffers(1, &id);
-}
-
-bool GfxIndexBuffer::Lock(void** data, uint32_t)
-{
-    if (locked)
-        return false;
-    locked = true;
-    *data = shadow.data();
-    return true;
-}
-
-void GfxIndexBuffer::Unlock()
-{
-    locked = false;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, id);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow.size()), shadow.data(), GL_STATIC_DRAW);
 }

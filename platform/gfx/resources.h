@@ -9,6 +9,7 @@
 #include "platform/gfx/types.h"
 
 using GLuint = unsigned int;  // as OpenGL declares it
+using GLenum = unsigned int;
 
 class GfxDevice;
 
@@ -53,11 +54,12 @@ private:
     GfxSurface surface;
 };
 
-// A vertex buffer the caller fills between Lock and Unlock; the bytes go to the GPU at
-// the first draw that needs them, only as many as that draw reads.
-class GfxVertexBuffer {
+// A vertex or 16-bit index buffer the caller fills between Lock and Unlock. Vertex
+// bytes go to the GPU at the first draw that needs them, only as many as that draw
+// reads; index bytes go up whole at Unlock, as they are written once.
+class GfxBuffer {
 public:
-    ~GfxVertexBuffer();
+    ~GfxBuffer();
     // Whole buffer. False while it is already locked.
     bool Lock(void** data, uint32_t flags);
     void Unlock();
@@ -65,27 +67,17 @@ public:
 
 private:
     friend class GfxDevice;
+    GfxBuffer(GLenum target, GLenum usage, size_t bytes) : target(target), usage(usage), shadow(bytes, 0) {}
     void Upload(size_t bytes);
+    GLenum target;
+    GLenum usage;
     GLuint id = 0;
     std::vector<uint8_t> shadow;
     size_t uploaded = 0;
     bool locked = false;
 };
-
-// 16-bit indices.
-class GfxIndexBuffer {
-public:
-    ~GfxIndexBuffer();
-    bool Lock(void** data, uint32_t flags);
-    void Unlock();
-    size_t Size() const { return shadow.size(); }
-
-private:
-    friend class GfxDevice;
-    GLuint id = 0;
-    std::vector<uint8_t> shadow;
-    bool locked = false;
-};
+using GfxVertexBuffer = GfxBuffer;
+using GfxIndexBuffer = GfxBuffer;
 
 class GfxVertexDeclaration {
 public:
