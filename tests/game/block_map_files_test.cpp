@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "game/block_state_file.h"
 #include "tests/support/block_files_fixture.h"
 #include "tests/support/block_state_texts.h"
 
@@ -88,9 +89,19 @@ TEST_F(BlockMapFilesTest, MapsComeBackAsTheyWereSaved)
     }
 }
 
+// An empty map is three zeros, as the game saves it and as the writer formats it, and
+// reads back as empty.
 TEST_F(BlockMapFilesTest, EmptyMapIsThreeZeros)
 {
-    EXPECT_EQ(SavedText(), "0\n0\n0\n");
+    for (const std::string& text : {SavedText(), FormatBlockStateFile(BlockStateFile())})
+        EXPECT_EQ(text, "0\n0\n0\n");
+    BlockStateFile file;
+    file.structureCount = 7;
+    std::string error;
+    ASSERT_TRUE(ParseBlockStateFile("0\n0\n0\n", file, error)) << error;
+    EXPECT_EQ(file.structureCount, 0u);
+    EXPECT_TRUE(file.blocks.empty());
+    EXPECT_TRUE(file.cells.empty());
 }
 
 TEST_F(BlockMapFilesTest, EveryStoredLinkComesBackStoneCellsIncluded)

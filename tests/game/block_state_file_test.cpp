@@ -71,18 +71,6 @@ TEST(BlockStateFile, TakesAnyWhiteSpaceAsSeparator)
     }
 }
 
-TEST(BlockStateFile, EmptyMapIsThreeZeros)
-{
-    BlockStateFile file;
-    EXPECT_EQ(FormatBlockStateFile(file), "0\n0\n0\n");
-    std::string error;
-    file.structureCount = 7;
-    ASSERT_TRUE(ParseBlockStateFile("0\n0\n0\n", file, error)) << error;
-    EXPECT_EQ(file.structureCount, 0u);
-    EXPECT_TRUE(file.blocks.empty());
-    EXPECT_TRUE(file.cells.empty());
-}
-
 TEST(BlockStateFile, EveryTruncationIsRefused)
 {
     const std::string text = kRectangle;

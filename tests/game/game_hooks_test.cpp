@@ -108,16 +108,27 @@ TEST_F(GameHooksTest, MusicAndEffectsByHook)
     }
 }
 
+// Space mode's gravity, through the game's toggle and the level's start, and through the
+// world's own two settings: 0.5 down, or 0.01 up.
 TEST_F(GameHooksTest, SpaceModeSwitchesTheGravity)
 {
-    EXPECT_FLOAT_EQ(GravityY(), 0.5f);
-    gGameState.ToggleSpaceMode();
-    EXPECT_TRUE(gGameState.spaceMode);
-    EXPECT_FLOAT_EQ(GravityY(), -0.01f);
-    EXPECT_FLOAT_EQ(gPhysics.world->GetGravity().x, 0.0f);
-    gGameState.StartLevel();
-    EXPECT_FALSE(gGameState.spaceMode);
-    EXPECT_FLOAT_EQ(GravityY(), 0.5f);
+    const struct {
+        const char* step;
+        void (*act)();
+        bool spaceMode;
+        float gravityY;
+    } steps[] = {
+        {"at the start", [] {}, false, 0.5f},
+        {"space mode on", [] { gGameState.ToggleSpaceMode(); }, true, -0.01f},
+        {"the level starts", [] { gGameState.StartLevel(); }, false, 0.5f},
+        {"the world's gravity up", [] { gPhysics.SetGravityUp(); }, false, -0.01f},
+        {"the world's gravity down", [] { gPhysics.SetGravityDown(); }, false, 0.5f},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(gGameState.spaceMode, s.spaceMode) << s.step;
+        EXPECT_EQ(gPhysics.world->GetGravity(), b2Vec2(0.0f, s.gravityY)) << s.step;
+    }
 }
 
 TEST_F(GameHooksTest, AttachAndDetachPlayOneOfThreeAtRandom)

@@ -212,29 +212,6 @@ TEST_F(MouseHandlingTest, DuringADragPressesDoNothingAndAMoveDropsTheHighlight)
     EXPECT_EQ(row[1]->tint, 0.5f);
 }
 
-TEST_F(MouseHandlingTest, StoneAndGoalAreHoveredOnlyInTheSandboxAndEditor)
-{
-    const struct {
-        Mode mode;
-        int kind;
-        bool hovered;
-    } cases[] = {
-        {Mode::kGame, BlockKind::kStone, false},   {Mode::kGame, BlockKind::kGoal, false},
-        {Mode::kGame, BlockKind::kGhost, true},    {Mode::kGame, BlockKind::kNormal, true},
-        {Mode::kSandbox, BlockKind::kStone, true}, {Mode::kSandbox, BlockKind::kGoal, true},
-        {Mode::kEditor, BlockKind::kStone, true},  {Mode::kEditor, BlockKind::kGoal, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        gGameState.ClearHover();
-        SetMode(c.mode);
-        alone->SetKind(c.kind, true);
-        HoverOver(alone);
-        EXPECT_EQ(gGameState.hovered == alone, c.hovered);
-        EXPECT_EQ(alone->tint, c.hovered ? 1.5f : alone->kind == BlockKind::kGhost ? 0.5f : 1.0f);
-    }
-}
-
 TEST_F(MouseHandlingTest, WheelStepsTheKindAndTakesTheBlockOutOfItsGroup)
 {
     using namespace BlockKind;

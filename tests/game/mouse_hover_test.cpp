@@ -29,34 +29,34 @@ TEST_F(MouseHoverTest, MovingTheViewRenewsTheHover)
     EXPECT_EQ(far->tint, 1.0f);
 }
 
+// The hover rule by block kind and mode: in the game mode only the blocks the player may
+// move; never under the menu or during a drag. A hovered block is lighter.
 TEST_F(MouseHoverTest, HoverTakesOnlyMovableBlocksInTheGameMode)
 {
+    enum Mode { kGame, kSandbox, kEditor, kMenu, kDragging };
     const struct {
         int kind;
-        bool sandbox;
-        bool editor;
-        bool menu;
-        GameState::DragState dragState;
+        Mode mode;
         bool hovered;
     } cases[] = {
-        {BlockKind::kNormal, false, false, false, GameState::kNotDragging, true},
-        {BlockKind::kGhost, false, false, false, GameState::kNotDragging, true},
-        {BlockKind::kStone, false, false, false, GameState::kNotDragging, false},
-        {BlockKind::kGoal, false, false, false, GameState::kNotDragging, false},
-        {BlockKind::kStone, true, false, false, GameState::kNotDragging, true},
-        {BlockKind::kGoal, false, true, false, GameState::kNotDragging, true},
-        {BlockKind::kNormal, false, false, true, GameState::kNotDragging, false},
-        {BlockKind::kNormal, false, false, false, GameState::kDragging, false},
+        {BlockKind::kNormal, kGame, true},    {BlockKind::kGhost, kGame, true},
+        {BlockKind::kStone, kGame, false},    {BlockKind::kGoal, kGame, false},
+        {BlockKind::kStone, kSandbox, true},  {BlockKind::kGoal, kSandbox, true},
+        {BlockKind::kStone, kEditor, true},   {BlockKind::kGoal, kEditor, true},
+        {BlockKind::kNormal, kMenu, false},   {BlockKind::kNormal, kDragging, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         ResetState();
-        Block* block = AddRectBlock(1300, 300, 1, 1, BlockColour::kRed, c.kind);
-        gGameState.sandbox = c.sandbox;
-        gGameState.editorMode = c.editor;
-        gMenu.visible = c.menu;
-        gGameState.dragState = c.dragState;
+        Block* block = AddRectBlock(1300, 300, 1, 1, BlockColour::kRed, BlockKind::kNormal);
+        block->SetKind(c.kind, true);
+        gGameState.sandbox = c.mode == kSandbox;
+        gGameState.editorMode = c.mode == kEditor;
+        gMenu.visible = c.mode == kMenu;
+        gGameState.dragState = c.mode == kDragging ? GameState::kDragging : GameState::kNotDragging;
         gGameState.OnMouseMove(1310, 310);
-        EXPECT_EQ(gGameState.hovered == block, c.hovered) << c.kind << c.sandbox << c.editor << c.menu;
+        EXPECT_EQ(gGameState.hovered == block, c.hovered);
+        EXPECT_EQ(block->tint, c.hovered ? 1.5f : c.kind == BlockKind::kGhost ? 0.5f : 1.0f);
     }
 }
 

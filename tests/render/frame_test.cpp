@@ -179,26 +179,6 @@ TEST_F(FrameTest, BlocksOutsideTheViewAreCulledBy120Pixels)
     gView.backBufferHeight = 768;
 }
 
-TEST_F(FrameTest, TextIsPlacedInTheTextSpace)
-{
-    gRenderer.device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
-    gRenderer.DrawText(512, 384, "Pip");
-    Image image;
-    ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.device->GetBackBuffer(), &image));
-    int left = image.width, top = image.height;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (image.Pixel(x, y)[0] < 128) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-            }
-    // 1024 x 768 text space on a 1024 x 768 back buffer: the cell's corner at (512, 384).
-    EXPECT_GE(left, 512);
-    EXPECT_LE(left, 516);
-    EXPECT_GE(top, 384);
-    EXPECT_LE(top, 392);
-}
-
 TEST_F(FrameTest, EditorModeShowsItsThreeDebugLinesAtTheTopLeft)
 {
     // Dark pixels of text against the sky in rows top..bottom, left of x 250.

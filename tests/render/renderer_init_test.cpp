@@ -74,7 +74,8 @@ TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
             EXPECT_NE(PixelAt(frame, x, 20), kAlbedoFill) << x;
         }
 
-        // The middle of the 1024 x 768 text space is the middle of the back buffer.
+        // The middle of the 1024 x 768 text space is the middle of the back buffer, in
+        // every preset, the game's own 1024 x 768 among them.
         const TextBox text = DrawnTextBox(*renderer, 512, 384);
         EXPECT_GE(text.left, c.preset.width / 2);
         EXPECT_LE(text.left, c.preset.width / 2 + 4);

@@ -175,22 +175,14 @@ TEST_F(CellLinksTest, LinkPredicatesSeeOnlyOtherBlocks)
     EXPECT_FALSE(twoCells->cells[1]->LeftLinksOtherBlock());
 }
 
-TEST_F(CellLinksTest, TryAttachMergesTheStayingGroupIntoTheOther)
+// The snapping attach itself is tested with welding; a cell out of reach takes none.
+TEST_F(CellLinksTest, TryAttachRefusesACellOutOfReach)
 {
     Block* staying = AddCellBlock(100, 100);
-    Block* moved = AddCellBlock(104, 146);
-    Structure* receiver = moved->structure;
-
-    EXPECT_TRUE(staying->cells[0]->TryAttach(moved->cells[0]));
-    EXPECT_EQ(staying->cells[0]->bottom, moved->cells[0]);
-    EXPECT_EQ(gGameState.structures.size(), 1u);
-    EXPECT_EQ(staying->structure, receiver);
-    EXPECT_EQ(moved->GetWorldX(), 100.0f);
-    EXPECT_EQ(moved->GetWorldY(), 136.0f);
-
     Block* far = AddCellBlock(500, 500);
-    EXPECT_FALSE(far->cells[0]->TryAttach(moved->cells[0]));
+    EXPECT_FALSE(far->cells[0]->TryAttach(staying->cells[0]));
     EXPECT_EQ(gGameState.structures.size(), 2u);
+    EXPECT_EQ(staying->cells[0]->bottom, nullptr);
 }
 
 }  // namespace

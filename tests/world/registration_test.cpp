@@ -192,13 +192,4 @@ TEST_F(RegistrationTest, ResetHeroInTheSandboxGoesToTheFirstCheckpoint)
     EXPECT_EQ(TheHero()->jumpCharge, 0.0f);
 }
 
-TEST_F(RegistrationTest, GravitiesOfSpaceMode)
-{
-    EXPECT_EQ(gPhysics.world->GetGravity(), b2Vec2(0, 0.5f));
-    gPhysics.SetGravityUp();
-    EXPECT_EQ(gPhysics.world->GetGravity(), b2Vec2(0, -0.01f));
-    gPhysics.SetGravityDown();
-    EXPECT_EQ(gPhysics.world->GetGravity(), b2Vec2(0, 0.5f));
-}
-
 }  // namespace

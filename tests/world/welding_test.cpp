@@ -28,25 +28,36 @@ TEST_F(WeldingTest, NothingInReachWeldsNothing)
     EXPECT_EQ(dropped->structure->body->GetAngle(), 0.3f);
 }
 
+// A cell dropped with its top midpoint 10 px below and 4 px right of the resting cell's
+// bottom midpoint snaps under it and takes its group, whether the dropped group welds to
+// its nearest or its cell attaches to the resting one.
 TEST_F(WeldingTest, DroppedBlockSnapsUnderTheRestingOneAndTakesItsGroup)
 {
-    Block* resting = AddCellBlock(100, 100);
-    // Top midpoint 10 px below and 4 px right of the resting block's bottom midpoint.
-    Block* dropped = AddCellBlock(104, 146);
-    Structure* grabbed = dropped->structure;
+    for (const bool welding : {true, false}) {
+        SCOPED_TRACE(welding ? "welding the dropped group" : "attaching its cell");
+        gGameState.ReleaseMap();
+        ClearParticles();
+        Block* resting = AddCellBlock(100, 100);
+        Block* dropped = AddCellBlock(104, 146);
+        Structure* grabbed = dropped->structure;
 
-    EXPECT_TRUE(grabbed->WeldNearest());
-    ASSERT_EQ(gGameState.structures.size(), 1u);
-    EXPECT_EQ(gGameState.structures.front(), grabbed);
-    EXPECT_EQ(resting->structure, grabbed);
-    EXPECT_EQ(dropped->cells[0]->top, resting->cells[0]);
-    EXPECT_EQ(resting->cells[0]->bottom, dropped->cells[0]);
-    EXPECT_NEAR(BodyPoint(dropped).x, 100.0f, 1e-3);
-    EXPECT_NEAR(BodyPoint(dropped).y, 136.0f, 1e-3);
-    EXPECT_NEAR(BodyPoint(resting).x, 100.0f, 1e-3);
-    EXPECT_NEAR(BodyPoint(resting).y, 100.0f, 1e-3);
-    ExpectPoints(SparkMeetingPoints(), SeamPoints({100, 136}, {10.0f / 3.0f, 0}));
-    ExpectUprightAtOrigin(grabbed);
+        EXPECT_TRUE(welding ? grabbed->WeldNearest() : resting->cells[0]->TryAttach(dropped->cells[0]));
+        ASSERT_EQ(gGameState.structures.size(), 1u);
+        EXPECT_EQ(gGameState.structures.front(), grabbed);
+        EXPECT_EQ(resting->structure, grabbed);
+        EXPECT_EQ(dropped->cells[0]->top, resting->cells[0]);
+        EXPECT_EQ(resting->cells[0]->bottom, dropped->cells[0]);
+        EXPECT_NEAR(dropped->GetWorldX(), 100.0f, 1e-3);
+        EXPECT_NEAR(dropped->GetWorldY(), 136.0f, 1e-3);
+        if (welding) {
+            EXPECT_NEAR(BodyPoint(dropped).x, 100.0f, 1e-3);
+            EXPECT_NEAR(BodyPoint(dropped).y, 136.0f, 1e-3);
+            EXPECT_NEAR(BodyPoint(resting).x, 100.0f, 1e-3);
+            EXPECT_NEAR(BodyPoint(resting).y, 100.0f, 1e-3);
+            ExpectPoints(SparkMeetingPoints(), SeamPoints({100, 136}, {10.0f / 3.0f, 0}));
+            ExpectUprightAtOrigin(grabbed);
+        }
+    }
 }
 
 TEST_F(WeldingTest, TiltedDropComesBackUpright)
