@@ -23,6 +23,18 @@ constexpr float kCatchUpSpeed = 500.0f;
 constexpr float kLookAheadSpeed = 3.0f;
 constexpr int kLookAheadMargin = 150;
 constexpr float kLookAheadPerUnit = 0.0066666668f;
+// The follow window is a quarter of the view wide, never nearer the level's start than
+// 0.325 of a view, and keeps 0.075 of a view to spare on either side.
+constexpr float kWindowShare = 0.25f;
+constexpr float kLowLimitShare = 0.325f;
+constexpr float kSpareShare = 0.075f;
+// The vertical band is a quarter of the view high; the factor places its top within the
+// other three quarters, 0.1 to 0.9 of the way down.
+constexpr float kBandHeight = 0.25f;
+constexpr float kBandRange = 0.75f;
+constexpr float kPerViewHeight = 0.0013020834f;   // 1 / 768
+constexpr float kPerBandRange = 1.3333334f;       // 1 / 0.75
+constexpr float kFactorPerLookSecond = 0.0033333334f;  // 1 / 300
 constexpr float kLowestFactor = 0.1f;
 constexpr float kHighestFactor = 0.9f;
 
@@ -135,13 +147,29 @@ void Camera::UpdateFreeScroll(float dt)
 
 void Camera::UpdateFollow(float dt)
 {
-    const float view = static_cast<float>(gView.ViewWidth());
-    const float windowWidth = 0.25f * view;
+    CatchUp(dt);
+    const bool atLimit = KeepFollowWindowInLevel();
+    // No look-ahead during the game-over pause.
+    if (gGameState.gameOver)
+        return;
+    float lookX = EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gView.mouseX, kLookAheadMargin,
+                            gView.ViewWidth() - kLookAheadMargin, kLookAheadPerUnit);
+    const float lookY = EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gView.mouseY,
+                                  kLookAheadMargin, static_cast<int>(kViewHeight) - kLookAheadMargin,
+                                  kLookAheadPerUnit);
+    if (atLimit)
+        lookX = 0.0f;
+    float x = LookAheadX(dt, lookX);
+    MoveBand(dt, lookY);
+    float y = gView.cameraY;
+    SetView(x, y);
+}
+
+void Camera::CatchUp(float dt)
+{
+    const float windowWidth = kWindowShare * static_cast<float>(gView.ViewWidth());
     const float catchUp = kCatchUpSpeed * dt;
     const float entryFollowX = followX;
-    const float factor = verticalFactor;
-
-    // Catch up with the target, horizontally and vertically, at a bounded speed.
     if (targetX > entryFollowX + windowWidth) {
         const float d = std::min(targetX - (entryFollowX + windowWidth), catchUp);
         followX = entryFollowX + d;
@@ -152,16 +180,21 @@ void Camera::UpdateFollow(float dt)
         followX -= d;
         MoveView(-d, 0.0f);
     }
-    const float bandBottom = (0.75f * factor + 0.25f) * kViewHeight;
+    // The band from the factor on entry, the view's y read anew before each test.
+    const float bandBottom = (kBandRange * verticalFactor + kBandHeight) * kViewHeight;
     if (targetY > gView.cameraY + bandBottom)
         MoveView(0.0f, std::min(targetY - (gView.cameraY + bandBottom), catchUp));
-    const float bandTop = 0.75f * factor * kViewHeight;
+    const float bandTop = kBandRange * verticalFactor * kViewHeight;
     if (gView.cameraY + bandTop > targetY)
         MoveView(0.0f, -std::min(gView.cameraY + bandTop - targetY, catchUp));
+}
 
-    // The follow window stays within the level's range.
+bool Camera::KeepFollowWindowInLevel()
+{
+    const float view = static_cast<float>(gView.ViewWidth());
+    const float windowWidth = kWindowShare * view;
+    const float lowLimit = kLowLimitShare * view;
     bool atLimit = false;
-    const float lowLimit = 0.325f * view;
     if (followX < lowLimit) {
         followX = lowLimit;
         atLimit = true;
@@ -170,41 +203,35 @@ void Camera::UpdateFollow(float dt)
         followX = lowLimit + gView.cameraMaxX - windowWidth;
         atLimit = true;
     }
+    return atLimit;
+}
 
-    if (gGameState.gameOver)
-        return;
-
-    // Look-ahead: the arrow keys and the cursor within 150 units of an edge.
-    const int viewWidth = gView.ViewWidth();
-    float lookX = EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gView.mouseX,
-                            kLookAheadMargin, viewWidth - kLookAheadMargin, kLookAheadPerUnit);
-    const float lookY = EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gView.mouseY,
-                                  kLookAheadMargin, static_cast<int>(kViewHeight) - kLookAheadMargin,
-                                  kLookAheadPerUnit);
-    if (atLimit)
-        lookX = 0.0f;
-
-    // The follow window keeps 0.075 V to spare on either side of the view.
+float Camera::LookAheadX(float dt, float lookX) const
+{
+    // The follow window keeps a margin to spare on either side of the view.
+    const float view = static_cast<float>(gView.ViewWidth());
     float x = gView.cameraX + dt * lookX * kLookAheadSpeed;
-    if (x > followX - 0.075f * view)
-        x = followX - 0.075f * view;
-    if (followX + windowWidth > x + 0.925f * view)
-        x = followX + windowWidth - 0.925f * view;
+    if (x > followX - kSpareShare * view)
+        x = followX - kSpareShare * view;
+    if (followX + kWindowShare * view > x + (1.0f - kSpareShare) * view)
+        x = followX + kWindowShare * view - (1.0f - kSpareShare) * view;
+    return x;
+}
 
-    // Where the vertical band sits: moved with the hero by the vertical look-ahead.
-    const float heroHeight = (gPhysics.HeroPosition().y - gView.cameraY) * 0.0013020834f;
-    float f = factor;
+void Camera::MoveBand(float dt, float lookY)
+{
+    // The hero's height in the view, as a share of it; the band moves with him when
+    // the player looks up or down.
+    const float heroHeight = (gPhysics.HeroPosition().y - gView.cameraY) * kPerViewHeight;
+    float f = verticalFactor;
     if (lookY > 0.0f)
-        f = (heroHeight - 0.25f) * 1.3333334f;
+        f = (heroHeight - kBandHeight) * kPerBandRange;
     if (lookY < 0.0f)
-        f = std::min(f, heroHeight * 1.3333334f);
-    f -= dt * lookY * 0.0033333334f;
+        f = std::min(f, heroHeight * kPerBandRange);
+    f -= dt * lookY * kFactorPerLookSecond;
     if (f < kLowestFactor)
         f = kLowestFactor;
     else if (f > kHighestFactor)
         f = kHighestFactor;
     verticalFactor = f;
-
-    float y = gView.cameraY;
-    SetView(x, y);
 }

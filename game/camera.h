@@ -32,6 +32,13 @@ public:
 private:
     void UpdateFreeScroll(float dt);
     void UpdateFollow(float dt);
+    // Follow-mode steps, in UpdateFollow's order: catch up with the target; keep the
+    // follow window within the level (true when a limit was hit); where the view's x
+    // goes with the horizontal look-ahead; the vertical band with the vertical one.
+    void CatchUp(float dt);
+    bool KeepFollowWindowInLevel();
+    float LookAheadX(float dt, float lookX) const;
+    void MoveBand(float dt, float lookY);
 };
 
 extern Camera gCamera;

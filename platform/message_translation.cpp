@@ -1,5 +1,8 @@
 #include "platform/message_translation.h"
 
+#include "platform/fit_rect.h"
+#include "platform/window_handle.h"
+
 namespace {
 
 const struct {
@@ -110,6 +113,32 @@ auto WindowField(Event& event) -> decltype(&event.key.windowID)
     }
 }
 
+// A window that shows a back buffer scaled to fit gives the game that back buffer as
+// its client area: mouse positions from the window's pixels into the back buffer's, the
+// size as the back buffer's.
+void ToFittedClient(HWND window, MSG* message)
+{
+    if (window->fittedWidth == 0)
+        return;
+    if (message->message == WM_SIZE) {
+        message->lParam = MakeLParam(window->fittedWidth, window->fittedHeight);
+        return;
+    }
+    const bool mouse = message->message == WM_MOUSEMOVE || message->message == WM_MOUSEWHEEL ||
+                       (message->message >= WM_LBUTTONDOWN && message->message <= WM_MBUTTONUP);
+    if (!mouse)
+        return;
+    int areaWidth = 0, areaHeight = 0;
+    SDL_GetWindowSize(window->sdlWindow, &areaWidth, &areaHeight);
+    const FitRect rect = FitInto(window->fittedWidth, window->fittedHeight, areaWidth, areaHeight);
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    const int x = static_cast<int16_t>(message->lParam & 0xFFFF);
+    const int y = static_cast<int16_t>((message->lParam >> 16) & 0xFFFF);
+    message->lParam = MakeLParam((x - rect.x) * window->fittedWidth / rect.width,
+                                 (y - rect.y) * window->fittedHeight / rect.height);
+}
+
 }  // namespace
 
 UINT VirtualKeyFromSdl(SDL_Keycode key)
@@ -140,7 +169,7 @@ void SetEventWindowId(SDL_Event& event, uint32_t windowId)
         *field = windowId;
 }
 
-bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message)
+static bool MessageFromSdl(const SDL_Event& event, HWND window, MSG* message)
 {
     *message = MSG{window, WM_NULL, 0, 0};
     switch (event.type) {
@@ -161,4 +190,13 @@ bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message)
     default:
         return false;
     }
+}
+
+bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message)
+{
+    if (!MessageFromSdl(event, window, message))
+        return false;
+    if (window != nullptr)
+        ToFittedClient(window, message);
+    return true;
 }

@@ -110,6 +110,16 @@ SDL_Window* SdlWindowOf(HWND window)
     return window ? window->sdlWindow : nullptr;
 }
 
+void FitBackBufferToWindow(SDL_Window* window, int width, int height)
+{
+    for (const auto& handle : gWindows) {
+        if (handle->sdlWindow == window) {
+            handle->fittedWidth = width;
+            handle->fittedHeight = height;
+        }
+    }
+}
+
 HWND WindowFromSdlId(uint32_t id)
 {
     for (const auto& window : gWindows) {

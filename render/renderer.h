@@ -192,6 +192,20 @@ public:
 private:
     bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
                                const DisplayPreset& preset);
+    bool CreateGameWindow(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset);
+    bool CreateDevice(const DisplayPreset& preset);
+    // CreateDrawBuffers' steps: the post effect's render targets and screen buffer, its
+    // two full-screen quads, its textures and constants (each clears postUsable when it
+    // fails), then the quad buffers every pass draws from.
+    void CreatePostTargets();
+    void FillScreenQuads();
+    void BindPostEffect();
+    bool CreateQuadBuffers();
+    // Init's steps besides those above: samplers and render states, the lighting ramps,
+    // the texture stages.
+    void SetDeviceStates();
+    void LoadRamps();
+    void SetTextureStages();
     void LoadEffects();
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);

@@ -35,6 +35,45 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset))
         return false;
 
+    SetDeviceStates();
+
+    SetViewLookAt({0, 0, -1000}, {0, 0, 0}, {0, 1, 0});
+    LoadEffects();
+    LoadRamps();
+
+    if (!CreateFonts()) {
+        gLog.Print(Log::kFile, "Error, could not load font.");
+        failureReason = "the fonts could not be created";
+        return false;
+    }
+    if (!CreateLine())
+        gLog.Print(Log::kFile, "Error, InitLine failed.");
+    if (!CreateDrawBuffers()) {
+        gLog.Print(Log::kFile, "Error, could not create draw buffers.");
+        failureReason = "the draw buffers could not be created";
+        return false;
+    }
+    Setup2DProjection();
+    if (postUsable)
+        gLog.Print(Log::kFile, "Post Processing Active");
+
+    SetTextureStages();
+
+    LoadAssetTextures();
+
+    // The view ranges over the level's 8192 pixels.
+    gView.cameraMaxX = static_cast<float>(8192 - gView.ViewWidth());
+    gView.cameraMaxY = 0;
+    gView.cameraMinX = 0;
+    gView.cameraMinY = 0;
+
+    LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &tutorialWindowTextures);
+    gLog.Print(Log::kFile, "Finished Renderer Init");
+    return true;
+}
+
+void Renderer::SetDeviceStates()
+{
     for (int sampler = 0; sampler < 5; ++sampler) {
         const bool first = sampler == 0;
         device->SetSamplerState(sampler, D3DSAMP_MAGFILTER, first ? D3DTEXF_LINEAR : D3DTEXF_ANISOTROPIC);
@@ -56,9 +95,10 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
 
-    SetViewLookAt({0, 0, -1000}, {0, 0, 0}, {0, 1, 0});
-    LoadEffects();
+void Renderer::LoadRamps()
+{
     LoadTexture("..\\assets\\images\\ramp.png", &ramp);
     LoadTexture("..\\assets\\images\\specramp.png", &specramp);
     if (postUsable) {
@@ -69,44 +109,26 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
         postEffect->SetTexture("pp1", pp1);
         postEffect->SetTexture("pp2", pp2);
     }
+}
 
-    if (!CreateFonts()) {
-        gLog.Print(Log::kFile, "Error, could not load font.");
-        failureReason = "the fonts could not be created";
-        return false;
-    }
-    if (!CreateLine())
-        gLog.Print(Log::kFile, "Error, InitLine failed.");
-    if (!CreateDrawBuffers()) {
-        gLog.Print(Log::kFile, "Error, could not create draw buffers.");
-        failureReason = "the draw buffers could not be created";
-        return false;
-    }
-    Setup2DProjection();
-    if (postUsable)
-        gLog.Print(Log::kFile, "Post Processing Active");
-
+void Renderer::SetTextureStages()
+{
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-
-    LoadAssetTextures();
-
-    gView.cameraMaxX = static_cast<float>(8192 - gView.ViewWidth());
-    gView.cameraMaxY = 0;
-    gView.cameraMinX = 0;
-    gView.cameraMinY = 0;
-
-    LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &tutorialWindowTextures);
-    gLog.Print(Log::kFile, "Finished Renderer Init");
-    return true;
 }
 
 bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
                                      const DisplayPreset& preset)
+{
+    return CreateGameWindow(instance, showCommand, windowProcedure, preset) && CreateDevice(preset);
+}
+
+bool Renderer::CreateGameWindow(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
+                                const DisplayPreset& preset)
 {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = 48;
@@ -135,7 +157,11 @@ bool Renderer::CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPRO
         failureReason = "the window could not be created";
         return false;
     }
+    return true;
+}
 
+bool Renderer::CreateDevice(const DisplayPreset& preset)
+{
     gLog.Print(Log::kFile, "Starting DirectX");
     GfxDisplayMode mode;
     if (!GfxGetAdapterDisplayMode(&mode)) {

@@ -54,96 +54,113 @@ bool Renderer::CreateDrawBuffers()
 {
     mrtUsable = true;
     gView.lightingOn = true;
-
-    if (postUsable) {
-        ownDepthSurface = device->CreateDepthStencilSurface(gView.backBufferWidth, gView.backBufferHeight, D3DFMT_D24X8);
-        if (ownDepthSurface == nullptr)
-            postUsable = false;
-        deviceDepthSurface = device->GetDepthStencilSurface();
-        const struct {
-            GfxTexture** target;
-            int width, height;
-            D3DFORMAT format, fallBack;
-        } targets[] = {
-            {&frame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&lastFrame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&pp1, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&pp2, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-            {&MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-            {&MRT2Specular, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-            {&MRT2Diffuse, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-            {&MRTDepth, gGBufferWidth, gGBufferHeight, D3DFMT_R32F, D3DFMT_A8R8G8B8},
-        };
-        for (const auto& target : targets) {
-            if (!postUsable)
-                break;
-            *target.target = device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.format);
-            if (*target.target == nullptr && target.fallBack != D3DFMT_UNKNOWN)
-                *target.target =
-                    device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.fallBack);
-            if (*target.target == nullptr)
-                postUsable = false;
-        }
-        if (postUsable) {
-            screenVertexBuffer = device->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                                            D3DFVF_XYZ | D3DFVF_TEX1);
-            if (screenVertexBuffer == nullptr)
-                postUsable = false;
-        }
-    }
-
-    void* locked = nullptr;
-    if (postUsable && !screenVertexBuffer->Lock(&locked, D3DLOCK_DISCARD))
-        postUsable = false;
-    if (postUsable) {
-        // The whole screen twice: sampled half a texel right and down, and exactly.
-        const float dw = 0.5f / static_cast<float>(gView.backBufferWidth);
-        const float dh = 0.5f / static_cast<float>(gView.backBufferHeight);
-        const ScreenVertex screen[8] = {
-            {-1, -1, 0, dw, 1 + dh, 0}, {-1, 1, 0, dw, dh, 0}, {1, -1, 0, 1 + dw, 1 + dh, 0}, {1, 1, 0, 1 + dw, dh, 0},
-            {-1, -1, 0, 0, 1, 0},       {-1, 1, 0, 0, 0, 0},   {1, -1, 0, 1, 1, 0},           {1, 1, 0, 1, 0, 0},
-        };
-        std::copy(std::begin(screen), std::end(screen), static_cast<ScreenVertex*>(locked));
-        screenVertexBuffer->Unlock();
-    }
-
-    if (postUsable) {
-        postEffect->OnResetDevice();
-        const struct {
-            const char* name;
-            GfxTexture* texture;
-        } textures[] = {
-            {"lastFrame", lastFrame}, {"frame", frame},         {"pp1", pp1},
-            {"pp2", pp2},             {"MRTNormal", MRTNormal}, {"MRTDepth", MRTDepth},
-            {"MRTAlbedo", MRTAlbedo}, {"MRTSurface", MRTSurface}, {"MRT2Specular", MRT2Specular},
-            {"MRT2Diffuse", MRT2Diffuse},
-        };
-        for (const auto& texture : textures)
-            postEffect->SetTexture(texture.name, texture.texture);
-        const struct {
-            const char* name;
-            float value;
-        } floats[] = {
-            {"BlurIntensity", 1.1f},
-            {"BlurWidth", 1.5f},
-            {"g_ScreenWidth", static_cast<float>(gView.backBufferWidth)},
-            {"g_ScreenHeight", static_cast<float>(gView.backBufferHeight)},
-            {"g_ScreenSpaceWidth", static_cast<float>(gView.ViewWidth())},
-            {"trailFactor", 0.7f},
-            {"lastFactor", 0.3f},
-        };
-        for (const auto& value : floats)
-            postEffect->SetFloat(value.name, value.value);
-        if (GfxSurface* surface = lastFrame->GetSurfaceLevel(0))
-            device->ColorFill(surface, 0xFF000000);
-    }
+    // Any post-effect step that fails turns the post effect and the lighting off; the
+    // frame is then drawn plainly.
+    if (postUsable)
+        CreatePostTargets();
+    if (postUsable)
+        FillScreenQuads();
+    if (postUsable)
+        BindPostEffect();
     mrtUsable = postUsable;
 
     backBufferSurface = device->GetBackBuffer();
     device->Clear(D3DCLEAR_ZBUFFER, 0xFF000000, 0.0f, 0);
+    return CreateQuadBuffers();
+}
 
+void Renderer::CreatePostTargets()
+{
+    ownDepthSurface = device->CreateDepthStencilSurface(gView.backBufferWidth, gView.backBufferHeight, D3DFMT_D24X8);
+    if (ownDepthSurface == nullptr)
+        postUsable = false;
+    deviceDepthSurface = device->GetDepthStencilSurface();
+    const struct {
+        GfxTexture** target;
+        int width, height;
+        D3DFORMAT format, fallBack;
+    } targets[] = {
+        {&frame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&lastFrame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&pp1, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&pp2, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&MRT2Specular, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&MRT2Diffuse, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&MRTDepth, gGBufferWidth, gGBufferHeight, D3DFMT_R32F, D3DFMT_A8R8G8B8},
+    };
+    for (const auto& target : targets) {
+        if (!postUsable)
+            break;
+        *target.target = device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.format);
+        if (*target.target == nullptr && target.fallBack != D3DFMT_UNKNOWN)
+            *target.target =
+                device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.fallBack);
+        if (*target.target == nullptr)
+            postUsable = false;
+    }
+    if (postUsable) {
+        screenVertexBuffer = device->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                                        D3DFVF_XYZ | D3DFVF_TEX1);
+        if (screenVertexBuffer == nullptr)
+            postUsable = false;
+    }
+}
+
+void Renderer::FillScreenQuads()
+{
+    void* locked = nullptr;
+    if (!screenVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+        postUsable = false;
+        return;
+    }
+    // The whole screen twice: sampled half a texel right and down, and exactly.
+    const float dw = 0.5f / static_cast<float>(gView.backBufferWidth);
+    const float dh = 0.5f / static_cast<float>(gView.backBufferHeight);
+    const ScreenVertex screen[8] = {
+        {-1, -1, 0, dw, 1 + dh, 0}, {-1, 1, 0, dw, dh, 0}, {1, -1, 0, 1 + dw, 1 + dh, 0}, {1, 1, 0, 1 + dw, dh, 0},
+        {-1, -1, 0, 0, 1, 0},       {-1, 1, 0, 0, 0, 0},   {1, -1, 0, 1, 1, 0},           {1, 1, 0, 1, 0, 0},
+    };
+    std::copy(std::begin(screen), std::end(screen), static_cast<ScreenVertex*>(locked));
+    screenVertexBuffer->Unlock();
+}
+
+void Renderer::BindPostEffect()
+{
+    postEffect->OnResetDevice();
+    const struct {
+        const char* name;
+        GfxTexture* texture;
+    } textures[] = {
+        {"lastFrame", lastFrame}, {"frame", frame},         {"pp1", pp1},
+        {"pp2", pp2},             {"MRTNormal", MRTNormal}, {"MRTDepth", MRTDepth},
+        {"MRTAlbedo", MRTAlbedo}, {"MRTSurface", MRTSurface}, {"MRT2Specular", MRT2Specular},
+        {"MRT2Diffuse", MRT2Diffuse},
+    };
+    for (const auto& texture : textures)
+        postEffect->SetTexture(texture.name, texture.texture);
+    const struct {
+        const char* name;
+        float value;
+    } floats[] = {
+        {"BlurIntensity", 1.1f},
+        {"BlurWidth", 1.5f},
+        {"g_ScreenWidth", static_cast<float>(gView.backBufferWidth)},
+        {"g_ScreenHeight", static_cast<float>(gView.backBufferHeight)},
+        {"g_ScreenSpaceWidth", static_cast<float>(gView.ViewWidth())},
+        {"trailFactor", 0.7f},
+        {"lastFactor", 0.3f},
+    };
+    for (const auto& value : floats)
+        postEffect->SetFloat(value.name, value.value);
+    if (GfxSurface* surface = lastFrame->GetSurfaceLevel(0))
+        device->ColorFill(surface, 0xFF000000);
+}
+
+bool Renderer::CreateQuadBuffers()
+{
     quadDeclaration = device->CreateVertexDeclaration(kQuadVertexElements);
     quadVertexBuffer = device->CreateVertexBuffer(kQuadBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
     if (quadVertexBuffer == nullptr) {
@@ -155,6 +172,7 @@ bool Renderer::CreateDrawBuffers()
         gLog.Print(Log::kFile, "Could Not Create Quad Vertex Rendering Index Bufer");
         return false;
     }
+    void* locked = nullptr;
     if (!quadIndexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
         gLog.Print(Log::kFile, "Could not Lock I buff");
         return false;

@@ -6,10 +6,12 @@
 
 #include <cstring>
 
+#include "platform/fit_rect.h"
 #include "platform/gfx/device_gl.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/gl_program.h"
+#include "platform/window_handle.h"
 
 namespace {
 
@@ -73,6 +75,23 @@ void main()
     fxTarget0 = vec4(fxTextColour.rgb, fxTextColour.a * texture(fxAtlas, uv).r);
 }
 )";
+
+// A full-screen device as Direct3D makes one: the display switched to a mode of the
+// back buffer's size, or, where no such mode is offered, the desktop as it is with the
+// back buffer scaled to fit.
+void GoFullScreen(SDL_Window* window, int width, int height)
+{
+    const int display = SDL_GetWindowDisplayIndex(window);
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != width || mode.h != height)
+            continue;
+        if (SDL_SetWindowDisplayMode(window, &mode) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+            return;
+        break;
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 bool IsSoftwareRenderer(const char* renderer)
 {
@@ -170,6 +189,11 @@ void GfxDevice::MakeCurrent()
 
 bool GfxDevice::Initialise(SDL_Window*, const D3DPRESENT_PARAMETERS& parameters, std::string* error)
 {
+    if (!parameters.Windowed) {
+        GoFullScreen(window, parameters.BackBufferWidth, parameters.BackBufferHeight);
+        FitBackBufferToWindow(window, parameters.BackBufferWidth, parameters.BackBufferHeight);
+        fullScreen = true;
+    }
     SDL_GL_SetSwapInterval(0);
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -244,8 +268,22 @@ bool GfxDevice::Present()
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backBuffer.texture, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // A windowed device stretches the picture over the client area; a full-screen one
+    // keeps its shape, black beside it where the screen is wider or taller.
+    FitRect area = {0, 0, width, height};
+    if (fullScreen) {
+        area = FitInto(backBuffer.width, backBuffer.height, width, height);
+        const float black[4] = {0, 0, 0, 1};
+        if (area.width != width || area.height != height) {
+            glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDisable(GL_SCISSOR_TEST);
+            glClearBufferfv(GL_COLOR, 0, black);
+            statesDirty = true;
+        }
+    }
     // Our rows run from the top; the window's from the bottom.
-    glBlitFramebuffer(0, 0, backBuffer.width, backBuffer.height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, backBuffer.width, backBuffer.height, area.x, height - area.y, area.x + area.width,
+                      height - area.y - area.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fillFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);

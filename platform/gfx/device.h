@@ -149,6 +149,7 @@ private:
     void Record(unsigned firstVertex, unsigned vertices, unsigned primitives);
 
     SDL_Window* window = nullptr;
+    bool fullScreen = false;
     void* context = nullptr;  // SDL_GLContext
     unsigned vertexArray = 0;
     unsigned drawFramebuffer = 0;

@@ -223,6 +223,26 @@ TEST_F(DeviceTest, AOneTexelPatternDrawnOneToOneReadsBackCrisp)
     }
 }
 
+// A full-screen device (Windowed false) takes the whole screen, as Direct3D's does; a
+// windowed one leaves its window as it is.
+TEST(DeviceCreationTest, AFullScreenDeviceMakesItsWindowFullScreen)
+{
+    SDL_Init(SDL_INIT_VIDEO);
+    for (bool windowed : {false, true}) {
+        SDL_Window* window = SDL_CreateWindow("test", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr);
+        const D3DPRESENT_PARAMETERS parameters = {800, 600, D3DFMT_X8R8G8B8, windowed, true, D3DFMT_D16};
+        int result = 0;
+        std::string error;
+        auto device = GfxDevice::Create(window, parameters, GFX_DEVICE_ANY, &result, &error);
+        ASSERT_TRUE(device) << error;
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, !windowed) << "windowed " << windowed;
+        EXPECT_TRUE(device->Present());
+        device.reset();
+        SDL_DestroyWindow(window);
+    }
+}
+
 TEST(DeviceCreationTest, RefusalsSayWhy)
 {
     SDL_Init(SDL_INIT_VIDEO);

@@ -10,11 +10,13 @@
 
 #include "platform/input_script.h"
 #include "platform/message_translation.h"
+#include "platform/window_handle.h"
 
 namespace {
 
 constexpr Uint32 kWindowId = 9;
-const HWND kWindow = reinterpret_cast<HWND>(0x1234);
+WindowHandle gWindow = {nullptr, nullptr};
+const HWND kWindow = &gWindow;
 
 TEST(InputScriptTest, LinesBecomeTheWindowMessagesOfAPlayer)
 {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/message_translation.h"
+#include "platform/window_handle.h"
 
 namespace {
 
-const HWND kWindow = reinterpret_cast<HWND>(0x1234);
+// A window shown 1:1, as every window is unless a full-screen device scales into it.
+WindowHandle gPlainWindow = {nullptr, nullptr};
+const HWND kWindow = &gPlainWindow;
 
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode key)
 {
@@ -138,6 +143,43 @@ TEST(MessageTranslationTest, EventsWithoutAMessageAreDropped)
         MSG message;
         EXPECT_FALSE(MessageFromEvent(c.event, kWindow, &message)) << c.what;
     }
+}
+
+// A full-screen back buffer of 800 x 600 scaled to fit a 1920 x 1080 desktop lands at
+// x 240 to 1680, the whole height: the game sees the back buffer as its client area.
+TEST(MessageTranslationTest, AScaledFullScreenWindowGivesTheGameBackBufferPixels)
+{
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* desktop = SDL_CreateWindow("test", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(desktop, nullptr);
+    WindowHandle handle = {desktop, nullptr, 800, 600};
+    const struct {
+        int x, y;
+        int clientX, clientY;
+    } points[] = {{240, 0, 0, 0}, {960, 540, 400, 300}, {1679, 1079, 799, 599}, {0, 540, -133, 300}};
+    for (const auto& point : points) {
+        SDL_Event move = {};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = point.x;
+        move.motion.y = point.y;
+        MSG message;
+        ASSERT_TRUE(MessageFromEvent(move, &handle, &message));
+        EXPECT_EQ(static_cast<int16_t>(message.lParam & 0xFFFF), point.clientX) << point.x;
+        EXPECT_EQ(static_cast<int16_t>(message.lParam >> 16), point.clientY) << point.y;
+        ASSERT_TRUE(MessageFromEvent(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, point.x, point.y), &handle,
+                                     &message));
+        EXPECT_EQ(static_cast<int16_t>(message.lParam & 0xFFFF), point.clientX) << point.x;
+    }
+    SDL_Event resized = {};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 1920;
+    resized.window.data2 = 1080;
+    MSG message;
+    ASSERT_TRUE(MessageFromEvent(resized, &handle, &message));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_SIZE));
+    EXPECT_EQ(message.lParam, MakeLParam(800, 600));
+    SDL_DestroyWindow(desktop);
 }
 
 }  // namespace

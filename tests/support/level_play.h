@@ -1,7 +1,8 @@
 #pragma once
-// The shipped level in a temporary game folder, played as the main loop plays it: a fixed
-// frame of 1/60 s (physics, particles, level flow, at most one window message through
-// the window procedure, camera), with every block held in place as the game starts.
+// The shipped level in a temporary game folder, played as the main loop plays it on a
+// script timed in frames: a fixed step of 1/60 s a pass after the first, whose clock has
+// not moved yet (physics, particles, level flow, at most one window message through the
+// window procedure, camera), with every block held in place as the game starts.
 #include <filesystem>
 #include <vector>
 
@@ -14,13 +15,16 @@
 namespace leveltest {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// The smallest display preset, "SkyMender-800x600": the screen is 1024 units wide in it
+// as in every 4:3 preset, and it draws its frames quickest.
+constexpr int kClientWidth = 800, kClientHeight = 600;
 
 inline std::filesystem::path ShippedMap(const char* name)
 {
     return std::filesystem::path(SKYMENDER_SOURCE_DIR) / "assets" / "blockstates" / name;
 }
 
-// One mouse message of a playthrough, at a client pixel of the 1024 x 768 window.
+// One mouse message of a playthrough, at a client pixel of the window.
 struct MouseEvent {
     int frame;
     UINT message;
@@ -36,6 +40,13 @@ struct Playthrough {
 
 class LevelTest : public blocktest::BlockFilesTest {
 protected:
+    void SetUp() override
+    {
+        BlockFilesTest::SetUp();
+        gView.backBufferWidth = gView.clientWidth = kClientWidth;
+        gView.backBufferHeight = gView.clientHeight = kClientHeight;
+    }
+
     // Loads a shipped map as the game does at start-up.
     bool LoadShipped(const char* name)
     {
@@ -46,9 +57,9 @@ protected:
     }
 
     // One pass of the main loop; a message, if any, is a mouse message at a client pixel.
-    static void Frame(UINT message = 0, int x = 0, int y = 0)
+    static void Frame(UINT message = 0, int x = 0, int y = 0, double seconds = kFrameSeconds)
     {
-        testworld::AdvanceFrame(kFrameSeconds);
+        testworld::AdvanceFrame(seconds);
         gPhysics.Step();
         gParticleSystem.Update();
         gGameState.Update();
@@ -88,13 +99,14 @@ protected:
             }
             int x = 0, y = 0;
             if (message != 0) {
-                x = static_cast<int>(worldX - gView.cameraX + 0.5f);
-                y = static_cast<int>(worldY + 0.5f);
+                const float pixelsPerUnit = static_cast<float>(kClientWidth) / static_cast<float>(gView.ViewWidth());
+                x = static_cast<int>((worldX - gView.cameraX) * pixelsPerUnit + 0.5f);
+                y = static_cast<int>(worldY * pixelsPerUnit + 0.5f);
                 play.events.push_back({frame, message, x, y});
             }
             const int checkpoint = gGameState.checkpointIndex;
             const bool gameOver = gGameState.gameOver;
-            Frame(message, x, y);
+            Frame(message, x, y, frame == 0 ? 0.0 : kFrameSeconds);
             if (gGameState.checkpointIndex != checkpoint)
                 play.checkpoints.push_back(gGameState.checkpointIndex);
             if (gGameState.gameOver && !gameOver)

@@ -19,7 +19,7 @@ struct LevelDrag {
 constexpr int kDragFrames = 60;
 // The game starts from its main menu; a click on empty sky then ends the intro cut-scene,
 // at a point with no block within the hover reach at the level's start.
-constexpr int kSkipCutSceneFrame = 40;
+constexpr int kSkipCutSceneFrame = 60;
 constexpr float kEmptySkyX = 600.0f, kEmptySkyY = 330.0f;
 constexpr int kFirstDragFrame = 100;
 

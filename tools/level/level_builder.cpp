@@ -10,15 +10,18 @@
 namespace level {
 
 namespace {
-constexpr int kLongestBlock = 10;
+// The game's own blocks are at most four cells long, and the drawing skips a block whose
+// reference point (its left end) lies more than that beyond the view.
+constexpr int kLongestBlock = 4;
 
-// A row of stone rectangles from x on, cut at most every ten cells, the first cut after
+// A row of rectangles from x on, cut at most every four cells, the first cut after
 // `firstCut` cells so that rows can be bricked.
-void BrickedRow(float x, float y, int cells, int firstCut)
+void BrickedRow(float x, float y, int cells, int firstCut, uint32_t colour = BlockColour::kBlue,
+                int kind = BlockKind::kStone)
 {
     int cut = std::min(firstCut > 0 ? firstCut : kLongestBlock, cells);
     for (int done = 0; done < cells;) {
-        Put(kRectangle, cut, x + done * kCell, y, BlockColour::kBlue, BlockKind::kStone);
+        Put(kRectangle, cut, x + done * kCell, y, colour, kind);
         done += cut;
         cut = std::min(kLongestBlock, cells - done);
     }
@@ -28,6 +31,11 @@ void BrickedRow(float x, float y, int cells, int firstCut)
 void StoneRow(float x, float y, int cells)
 {
     BrickedRow(x, y, cells, kLongestBlock);
+}
+
+void Row(float x, float y, int cells, uint32_t colour)
+{
+    BrickedRow(x, y, cells, kLongestBlock, colour, BlockKind::kNormal);
 }
 
 Block* Put(int shape, int cells, float x, float y, uint32_t colour, int kind)

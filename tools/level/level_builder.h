@@ -21,10 +21,12 @@ constexpr float kRow = 36.0f;
 
 // One block of `cells` cells whose top-left corner is at (x, y) world px.
 Block* Put(int shape, int cells, float x, float y, uint32_t colour, int kind);
-// One row of stone rectangles from x on, cut into blocks of at most ten cells.
+// One row of stone rectangles from x on, cut into blocks of at most four cells.
 void StoneRow(float x, float y, int cells);
+// The same in normal blocks of a colour.
+void Row(float x, float y, int cells, uint32_t colour);
 // Stone ground: `rows` rows of rectangles under a top at y, from x on for `cells` cells,
-// each row cut into blocks of at most ten cells and bricked against the row above.
+// each row cut into blocks of at most four cells and bricked against the row above.
 void StoneGround(float x, float top, int cells, int rows);
 // A stone ramp climbing `steps` rows from the ground top at (x, top) to the right, one
 // three-cell slope a row, each resting on the last one's flat cell, filled with stone

@@ -3,6 +3,7 @@
 // over, so a Pip who gets it wrong falls out and tries again from his checkpoint.
 #include "tools/level/level_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/level/level_builder.h"
@@ -23,28 +24,30 @@ int Cells(float from, float to)
     return static_cast<int>(std::lround((to - from) / kCell));
 }
 
-// Stone ground from x0 to x1 under a top at y, down past the bottom of the screen unless
-// a number of rows is given (a floating ledge).
+// An island of stone ground from x0 to x1 under a top at y, three rows deep or down past
+// the bottom of the screen, or as many rows as given.
 void Ground(float x0, float x1, float top, int rows = 0)
 {
     if (rows == 0)
-        rows = static_cast<int>(std::ceil((kScreenBottom - top) / kRow));
+        rows = std::min(3, static_cast<int>(std::ceil((kScreenBottom - top) / kRow)));
     StoneGround(x0, top, Cells(x0, x1), rows);
 }
 
-// The same with coloured blocks in its top row: the stone row is cut around them.
-void GroundUnder(float x0, float x1, float top, float insertX0, float insertX1)
+// The same with a run of coloured blocks in its top row.
+void GroundWithRun(float x0, float x1, float top, float runX0, float runX1, uint32_t colour, int rows = 3)
 {
-    StoneRow(x0, top, Cells(x0, insertX0));
-    StoneRow(insertX1, top, Cells(insertX1, x1));
-    Ground(x0, x1, top + kRow);
+    StoneRow(x0, top, Cells(x0, runX0));
+    Row(runX0, top, Cells(runX0, runX1), colour);
+    StoneRow(runX1, top, Cells(runX1, x1));
+    Ground(x0, x1, top + kRow, rows - 1);
 }
 
 // Checkpoint 0 is (200, 620): Pip stands on ground at 650, shut in by yellow blocks.
 void Start()
 {
     Ground(0, 630, 650);
-    Block* cage = Put(kRectangle, 7, 90, 506, Colour::kYellow, kNormal);
+    Block* cage = Put(kRectangle, 4, 90, 506, Colour::kYellow, kNormal);
+    Put(kRectangle, 3, 210, 506, Colour::kYellow, kNormal);
     for (float y : {542.0f, 578.0f, 614.0f}) {
         Put(kRectangle, 1, 90, y, Colour::kYellow, kNormal);
         Put(kRectangle, 1, 270, y, Colour::kYellow, kNormal);
@@ -70,10 +73,8 @@ void Tower()
 // slows Pip down on the way to a gap that the floating yellow and blue blocks bridge.
 void GreenRedYellowBlue()
 {
-    Put(kRectangle, 10, 1440, 549, Colour::kGreen, kNormal);
-    Ground(1440, 1740, 585);
-    Put(kRectangle, 8, 2100, 640, Colour::kRed, kNormal);
-    GroundUnder(1890, 2430, 640, 2100, 2340);
+    GroundWithRun(1440, 1740, 549, 1440, 1740, Colour::kGreen);
+    GroundWithRun(1890, 2430, 640, 2130, 2310, Colour::kRed);
     Put(kRectangle, 2, 2300, 110, Colour::kYellow, kNormal);
     Put(kRectangle, 2, 2440, 160, Colour::kBlue, kNormal);
 }
@@ -82,10 +83,9 @@ void GreenRedYellowBlue()
 // block to lengthen it.
 void White()
 {
-    Put(kRectangle, 2, 2820, 640, Colour::kWhite, kNormal);
-    GroundUnder(2560, 2880, 640, 2820, 2880);
+    GroundWithRun(2560, 2880, 640, 2820, 2880, Colour::kWhite);
     Put(kRectangle, 2, 2900, 450, Colour::kWhite, kNormal);
-    Ground(3060, 3700, 532);
+    GroundWithRun(3060, 3700, 532, 3150, 3600, Colour::kGreen);
 }
 
 // Open play: a gap to bridge (checkpoint 2, 3873), a pit that a slope turns into a step
@@ -113,7 +113,7 @@ void BigRamp()
     Put(kUpThenFlat, 3, 4810, 70, Colour::kBlue, kGhost);
     Put(kUpThenFlat, 3, 4960, 40, Colour::kYellow, kGhost);
     Put(kRectangle, 2, 5080, 30, Colour::kBlue, kGhost);
-    Ground(5130, 6000, 405, 3);
+    GroundWithRun(5130, 6000, 405, 5190, 5940, Colour::kGreen, 3);
     Ground(5610, 5850, 67, 2);
 }
 
@@ -121,13 +121,10 @@ void BigRamp()
 // red stretch on the way to the last gap to bridge before the goal.
 void Finish()
 {
-    Ground(5580, 6820, 650);
+    GroundWithRun(5580, 6820, 650, 6000, 6790, Colour::kGreen);
     StoneRampUp(6820, 529 + 4 * kRow, 4);
     Ground(6820, 7400, 673);
-    Put(kRectangle, 4, 7240, 529, Colour::kRed, kNormal);
-    StoneRow(7090, 529, 5);
-    StoneRow(7360, 529, 1);
-    Ground(7090, 7400, 565, 3);
+    GroundWithRun(7090, 7400, 529, 7240, 7360, Colour::kRed);
     Put(kRectangle, 2, 7300, 120, Colour::kBlue, kNormal);
     Put(kRectangle, 2, 7440, 70, Colour::kYellow, kNormal);
     Ground(7530, 7800, 529, 4);
