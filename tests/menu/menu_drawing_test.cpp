@@ -46,6 +46,18 @@ int Brightness(const Image& image, int x, int y)
     return p[0] + p[1] + p[2];
 }
 
+// Text pixels: near black.
+int DarkPixels(const Image& image, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t* p = image.Pixel(x, y);
+            count += p[0] < 60 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+        }
+    return count;
+}
+
 // The main menu's picture in the README (docs/main_menu.png) is the frame this test
 // writes to build/main_menu.png.
 TEST_F(MenuDrawingTest, MainMenuOverTheGameRightAfterStartUp)
@@ -68,21 +80,51 @@ TEST_F(MenuDrawingTest, MainMenuOverTheGameRightAfterStartUp)
     EXPECT_NE(PixelAt(frame, 512, 140), PixelAt(before, 512, 140));
 }
 
-TEST_F(MenuDrawingTest, AHoveredPanelIsLighterAndHasABorder)
+TEST_F(MenuDrawingTest, AHoveredButtonIsLighterAndAPanelHasABorder)
 {
     StartIn(kPreset4By3);
     // Unlit: the light at the cursor would move with the mouse too.
     gView.lightingOn = false;
-    OpenFadedIn(Menu::kGamePause, true);
-    // Panel borders show from the second frame on. "Resume Game" at (384, 550)-(640, 635).
-    const Image normal = RenderFrames(gRenderer, 2);
-    Send(WM_MOUSEMOVE, 400, 600);
-    ASSERT_TRUE(ButtonNamed("Resume Game")->hovered);
-    const Image hovered = RenderFrames(gRenderer, 2);
-    EXPECT_GT(Brightness(hovered, 400, 600), Brightness(normal, 400, 600) + 60);
-    EXPECT_EQ(Brightness(hovered, 400, 300), Brightness(normal, 400, 300)) << "the other panels stay";
-    // The black sketched border on the panel's top edge, darker than the panel below.
-    EXPECT_LT(Brightness(normal, 450, 550), Brightness(normal, 450, 556) - 100);
+    for (const bool panels : {false, true}) {
+        SCOPED_TRACE(panels ? "panels" : "pictures");
+        Send(WM_MOUSEMOVE, 10, 10);
+        OpenFadedIn(Menu::kGamePause, panels);
+        // Panel borders show from the second frame on. "Resume Game" at (384, 550)-(640, 635).
+        const Image normal = RenderFrames(gRenderer, 2);
+        Send(WM_MOUSEMOVE, 400, 600);
+        ASSERT_TRUE(ButtonNamed("Resume Game")->hovered);
+        const Image hovered = RenderFrames(gRenderer, 2);
+        EXPECT_GT(Brightness(hovered, 400, 600), Brightness(normal, 400, 600) + 60);
+        EXPECT_EQ(Brightness(hovered, 400, 300), Brightness(normal, 400, 300)) << "the other buttons stay";
+        if (panels) {
+            // The black sketched border on the panel's top edge, darker than the panel below.
+            EXPECT_LT(Brightness(normal, 450, 550), Brightness(normal, 450, 556) - 100);
+        }
+    }
+}
+
+// The text box centres its lines as a block, as the message box needs: as much room above
+// the text as below it, and nothing cut off.
+TEST_F(MenuDrawingTest, TheMessageBoxTextIsCentredInItsBox)
+{
+    StartIn(kPreset4By3);
+    gView.lightingOn = false;
+    gGameState.sandbox = true;
+    gMenu.ShowMessage();
+    RunMenu(0.5);
+    const Image frame = RenderFrames(gRenderer, 2);
+    // The box is (312, 200)-(712, 600); the first and last rows with text in it.
+    int first = -1, last = -1;
+    for (int y = 200; y < 600; ++y)
+        if (DarkPixels(frame, 312, y, 712, y + 1) > 0) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_GT(first - 200, 4) << "not cut off at the top";
+    EXPECT_GT(600 - last, 4) << "not cut off at the bottom";
+    EXPECT_NEAR(first - 200, 600 - last, 8);
 }
 
 TEST_F(MenuDrawingTest, LabelsLieInsideTheirButtonsInTheWidePreset)
@@ -109,18 +151,6 @@ TEST_F(MenuDrawingTest, LabelsLieInsideTheirButtonsInTheWidePreset)
         }
     EXPECT_GT(inside, 300) << "the labels are drawn";
     EXPECT_EQ(outside, 0);
-}
-
-// Text pixels: near black.
-int DarkPixels(const Image& image, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const uint8_t* p = image.Pixel(x, y);
-            count += p[0] < 60 && p[1] < 60 && p[2] < 60 ? 1 : 0;
-        }
-    return count;
 }
 
 TEST_F(MenuDrawingTest, OnlyTheBlockMenuShowsHelpAndItsFirstLineDependsOnTheMode)
