@@ -2,9 +2,16 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "platform/input_script.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -235,6 +242,27 @@ TEST_F(WindowMessagesTest, ACloseGoesAheadOfQueuedInput)
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
+}
+
+// With SDL's queue full, the script hook says what it could not push instead of losing
+// it quietly.
+TEST_F(WindowMessagesTest, TheInputScriptHookReportsWhatSdlRefuses)
+{
+    const std::string path = ::testing::TempDir() + "refused_" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << "0 keydown O\n";
+    setenv("SKYMENDER_INPUT_SCRIPT", path.c_str(), 1);
+    StartInputScript();
+    unsetenv("SKYMENDER_INPUT_SCRIPT");
+    std::remove(path.c_str());
+
+    SDL_Event filler = Key(SDL_KEYDOWN, SDLK_SPACE);
+    while (SDL_PushEvent(&filler) == 1) {
+    }
+    ::testing::internal::CaptureStderr();
+    FeedInputScript(0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(said.rfind("Input script: SDL refused the event at 0: ", 0), 0u) << said;
 }
 
 TEST_F(WindowMessagesTest, UpdateWindowPaintsAndDefaultProcessingAnswersZero)

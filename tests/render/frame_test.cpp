@@ -8,8 +8,7 @@
 
 #include "app/view.h"
 #include "platform/random.h"
-#include "renderer_fixture.h"
-#include "tests/support/world_fixture.h"
+#include "game_renderer_fixture.h"
 #include "world/block_colours.h"
 
 namespace {
@@ -17,27 +16,8 @@ namespace {
 using namespace BlockColour;
 using testworld::AddRectBlock;
 
-// The game's renderer in the 1024 x 768 preset over a real physics world, reading back
-// what it presents.
-class FrameTest : public testworld::WorldTest {
+class FrameTest : public GameRendererTest {
 protected:
-    static void SetUpTestSuite() { StartGameRenderer(); }
-
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        gRenderer.device->MakeCurrent();
-        gRenderer.menuAlpha = 0.0f;
-    }
-
-    // The second frame: the first starts from the set-up's depth clear.
-    static Image Frame() { return RenderFrames(gRenderer, 2); }
-
-    static int Brightness(const Image& image, int x, int y)
-    {
-        const uint8_t* p = image.Pixel(x, y);
-        return p[0] + p[1] + p[2];
-    }
 };
 
 // Five normal blocks of four cells in a row, one per colour.

@@ -2,26 +2,20 @@
 
 #include <algorithm>
 
-#include "renderer_fixture.h"
-#include "tests/support/world_fixture.h"
+#include "game_renderer_fixture.h"
 #include "world/block_colours.h"
 
 namespace {
 
 using testworld::AddRectBlock;
 
-// The game's renderer with its G-buffer, lights and post effect, over a real physics
-// world, reading back what it presents.
-class LightingTest : public testworld::WorldTest {
+// The game's renderer with its G-buffer, lights and post effect.
+class LightingTest : public GameRendererTest {
 protected:
-    static void SetUpTestSuite() { StartGameRenderer(); }
-
     void SetUp() override
     {
-        WorldTest::SetUp();
-        gRenderer.device->MakeCurrent();
+        GameRendererTest::SetUp();
         ASSERT_TRUE(gRenderer.mrtUsable);
-        gRenderer.menuAlpha = 0.0f;
         gView.lightingOn = true;
         gRenderer.bufferViewMode = 0;
         std::fill(std::begin(gRenderer.surfaceClear), std::end(gRenderer.surfaceClear), 0.0f);
@@ -33,16 +27,7 @@ protected:
     {
         gView.lightingOn = true;
         gRenderer.bufferViewMode = 0;
-        WorldTest::TearDown();
-    }
-
-    // The second frame: the first may still be drawn with the binding of an earlier test.
-    static Image Frame() { return RenderFrames(gRenderer, 2); }
-
-    static int Brightness(const Image& image, int x, int y)
-    {
-        const uint8_t* p = image.Pixel(x, y);
-        return p[0] + p[1] + p[2];
+        GameRendererTest::TearDown();
     }
 
     // The G-buffer holds only its background fills while no tile set is drawn.

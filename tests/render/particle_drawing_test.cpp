@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "game/particle_system.h"
-#include "renderer_fixture.h"
-#include "tests/support/world_fixture.h"
+#include "game_renderer_fixture.h"
 #include "world/block_colours.h"
 
 namespace {
 
 // Particles drawn by the game's renderer, on the game's clock.
-class ParticleDrawingTest : public testworld::WorldTest {
+class ParticleDrawingTest : public GameRendererTest {
 protected:
-    static void SetUpTestSuite() { StartGameRenderer(); }
-
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        gRenderer.device->MakeCurrent();
-        gRenderer.menuAlpha = 0.0f;
-    }
-
     static int Red(const Image& image, int x, int y) { return image.Pixel(x, y)[0]; }
 };
 
@@ -27,7 +17,7 @@ protected:
 TEST_F(ParticleDrawingTest, ASparkShowsWhereItIsAndFadesInAndOut)
 {
     testworld::AddRectBlock(280, 280, 4, 1, BlockColour::kBlue, 2);
-    const int block = Red(RenderFrames(gRenderer, 2), 300, 298);
+    const int block = Red(Frame(), 300, 298);
     gParticleSystem.Add(300, 298, 0, 0, 1.0f);
     const struct {
         double age;
@@ -37,7 +27,7 @@ TEST_F(ParticleDrawingTest, ASparkShowsWhereItIsAndFadesInAndOut)
     for (const auto& moment : moments) {
         testworld::AdvanceClock(moment.age - age);
         age = moment.age;
-        const Image frame = RenderFrames(gRenderer, 2);
+        const Image frame = Frame();
         EXPECT_EQ(Red(frame, 300, 298) > block + 80, moment.shows) << "age " << moment.age;
         EXPECT_NEAR(Red(frame, 330, 298), block, 3) << "beside the spark, age " << moment.age;
     }
