@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kLevelFile = "GameState.pzl";
-constexpr const char* kSandboxFile = "Sandbox.pzl";
 // The game music under an open menu.
 constexpr float kMenuAmbientGain = 0.4f;
 // The two loops of space mode cross-fade over 2 s.

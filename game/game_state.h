@@ -14,6 +14,9 @@ class GameState {
 public:
     // Whether the mouse holds a group.
     enum DragState : int { kNotDragging = 0, kDragging = 1 };
+    // The block maps of the level and of the sandbox, under "../assets/blockstates/".
+    static constexpr const char* kLevelFile = "GameState.pzl";
+    static constexpr const char* kSandboxFile = "Sandbox.pzl";
 
     GameState() = default;
     ~GameState() {}

@@ -40,7 +40,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     gLog.Print(Log::kFile, "Complete Init Physics");
 
     gLog.Print(Log::kFile, "Begin Generate");
-    if (gGameState.LoadBlocks("GameState.pzl"))
+    if (gGameState.LoadBlocks(GameState::kLevelFile))
         gPhysics.ResetHero();
     else
         gGameState.BuildDefaultMap();

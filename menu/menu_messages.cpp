@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr const char* kLevelFile = "GameState.pzl";
-constexpr const char* kSandboxFile = "Sandbox.pzl";
-
 // Actions 7 to 17: the shape and cell count of the block each adds.
 constexpr struct {
     int shape, cells;
@@ -30,7 +27,7 @@ constexpr float kNewBlockInset = 20.0f;
 
 const char* CurrentMapFile()
 {
-    return gGameState.sandbox ? kSandboxFile : kLevelFile;
+    return gGameState.sandbox ? GameState::kSandboxFile : GameState::kLevelFile;
 }
 
 void SaveCurrentMap()
