@@ -30,7 +30,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     gView.clientWidth = gView.backBufferWidth = gGBufferWidth = preset.width;
     gView.clientHeight = gView.backBufferHeight = gGBufferHeight = preset.height;
     gView.aspect = preset.aspect;
-    postUsable = true;
+    effects.postUsable = true;
 
     // Decoding needs no device: it runs while the window and the device are made.
     StartTexturePrefetch();
@@ -60,7 +60,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
         return false;
     }
     Setup2DProjection();
-    if (postUsable)
+    if (effects.postUsable)
         gLog.Print(Log::kFile, "Post Processing Active");
 
     SetTextureStages();
@@ -207,12 +207,17 @@ void Renderer::LoadEffects()
         const char* failure;
         GfxEffect** effect;
         std::vector<Technique> techniques;
-    } effects[] = {
-        {kPostEffectPath, "Non Fatal Error: Could not load post effect: %s", &postEffect, {{"DifferedShade", 5}}},
-        {kSpriteEffectPath, "Non Fatal Error: Could not load sprite effect: %s", &spriteEffect,
+    } effectFiles[] = {
+        {kPostEffectPath,
+         "Non Fatal Error: Could not load post effect: %s",
+         &effects.postEffect,
+         {{"DifferedShade", 5}}},
+        {kSpriteEffectPath,
+         "Non Fatal Error: Could not load sprite effect: %s",
+         &effects.spriteEffect,
          {{"LitSprite", 0}, {"UnlitSprite", 0}}},
     };
-    for (const auto& entry : effects) {
+    for (const auto& entry : effectFiles) {
         std::string reason;
         *entry.effect = device->CreateEffectFromFile(HostPath(entry.path), &reason);
         for (const Technique& technique : entry.techniques) {
@@ -227,7 +232,7 @@ void Renderer::LoadEffects()
         }
         if (*entry.effect != nullptr)
             continue;
-        postUsable = false;
+        effects.postUsable = false;
         gLog.Print(Log::kFile, entry.failure, entry.path);
         gLog.Print(Log::kFile, "Effect error: %s", reason.c_str());
     }
