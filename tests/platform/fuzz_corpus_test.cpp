@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "gfx_window.h"
 #include "tests/support/corpus_replay.h"
@@ -14,6 +17,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 TEST(FuzzCorpusTest, EveryEffectFileLoadsWholeOrIsRefused)
 {
@@ -40,7 +49,7 @@ TEST(FuzzCorpusTest, EveryPictureBecomesAWholeTextureOrIsRefused)
 TEST(FuzzCorpusTest, EveryInputScriptIsReadWholeOrRefusedWithAShortReason)
 {
     corpustest::ReplayCorpus("input_script", [](const fs::path& file) {
-        const scriptfuzz::Outcome outcome = scriptfuzz::ReadScript(file.string());
+        const scriptfuzz::Outcome outcome = scriptfuzz::ParseScript(ReadFile(file));
         EXPECT_EQ(outcome.fault, "");
         return outcome.loaded;
     });

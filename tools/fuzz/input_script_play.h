@@ -2,6 +2,7 @@
 // What the input-script fuzzer does with a script file, shared with the test that replays
 // its corpus.
 #include <cctype>
+#include <sstream>
 #include <string>
 
 #include "platform/input_script.h"
@@ -16,16 +17,17 @@ struct Outcome {
 // Longer than any reason the reader gives, with its excerpt of the line.
 constexpr size_t kMaxReason = 160;
 
-// Reads the file as the hook does, over a script read before: either the whole new
-// script, its times never going back, or the old one untouched and a short, printable
-// reason, whatever bytes the file holds.
-inline Outcome ReadScript(const std::string& path)
+// Parses the text as the hook parses its file, over a script read before: either the
+// whole new script, its times never going back, or the old one untouched and a short,
+// printable reason, whatever bytes the text holds.
+inline Outcome ParseScript(const std::string& text)
 {
     InputScript script;
     script.inputs.push_back({7, {}});
     std::string error;
     Outcome outcome;
-    outcome.loaded = ReadInputScript(path.c_str(), script, error);
+    std::istringstream lines(text);
+    outcome.loaded = ParseInputScript(lines, script, error);
     if (outcome.loaded) {
         for (size_t i = 1; i < script.inputs.size(); ++i)
             if (script.inputs[i].at < script.inputs[i - 1].at)
