@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -26,18 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr double kStartSeconds = 30.0;
 constexpr int kPollMilliseconds = 100;
-constexpr int kDefaultMapBlocks = 60;
-constexpr int kRectangleBlocks = 1;
+constexpr size_t kDefaultMapBlocks = 60;
 // Kills for each file, kept short for CI; SKYMENDER_KILL_LOOP sets a longer run.
 constexpr int kKillsByDefault = 3;
-
-// The file's bytes; none when there is no file, which is not the same as an empty one.
-std::optional<std::string> Contents(const fs::path& path)
-{
-    if (!fs::exists(path))
-        return std::nullopt;
-    return ReadFile(path);
-}
 
 int KillCount()
 {
@@ -83,34 +73,42 @@ private:
     std::string name;
 };
 
-// Every file the game writes: the exit save, and the level's and the sandbox's maps
-// saved from a menu by a script (in frames) once the menus have faded.
+// Every file the game writes: the exit save, asked for with SIGTERM, and the level's and
+// the sandbox's maps, to which a script (in frames) adds a block from the block menu and
+// saves them there once the menus have faded in and out.
 struct SavedFile {
     const char* name;
     const char* file;
-    const char* script;  // none: the exit save, asked for with SIGTERM
-    const char* seed;    // the file before the first run, if any
-    int blocks;          // in every map the game writes
+    const char* script;  // none for the exit save
 };
 
-// The level from the main menu, its block menu (F2), "Save Blocks".
+// The level from the main menu, its block menu (F2), "Small Block", "Save Blocks".
 constexpr const char* kSaveLevel =
     "frames\n0 keydown Escape\n1 keyup Escape\n16 keydown F2\n17 keyup F2\n"
-    "20 move 342 642\n21 ldown 342 642\n22 lup 342 642\n40 close\n";
-// "Start Sandbox Mode", its welcome message closed, its pause menu, "Save Sandbox".
+    "20 move 354 221\n21 ldown 354 221\n22 lup 354 221\n24 move 342 642\n25 ldown 342 642\n26 lup 342 642\n"
+    "44 close\n";
+// "Start Sandbox Mode", its welcome message closed, its block menu, the same two buttons.
 constexpr const char* kSaveSandbox =
     "frames\n2 move 512 342\n3 ldown 512 342\n4 lup 512 342\n12 keydown Escape\n13 keyup Escape\n"
-    "30 keydown Escape\n31 keyup Escape\n34 move 665 242\n35 ldown 665 242\n36 lup 665 242\n50 close\n";
+    "30 keydown F2\n31 keyup F2\n34 move 354 221\n35 ldown 354 221\n36 lup 354 221\n"
+    "38 move 342 642\n39 ldown 342 642\n40 lup 342 642\n56 close\n";
 
 const SavedFile kSavedFiles[] = {
-    {"ExitSave", "gamestate.db", nullptr, blocktext::kRectangle, kDefaultMapBlocks},
-    {"LevelMap", "GameState.pzl", kSaveLevel, nullptr, kDefaultMapBlocks},
-    {"SandboxMap", "Sandbox.pzl", kSaveSandbox, blocktext::kRectangle, kRectangleBlocks},
+    {"ExitSave", "gamestate.db", nullptr},
+    {"LevelMap", "GameState.pzl", kSaveLevel},
+    {"SandboxMap", "Sandbox.pzl", kSaveSandbox},
 };
 
 void PrintTo(const SavedFile& save, std::ostream* out)
 {
     *out << save.file;
+}
+
+size_t BlocksIn(const std::string& text)
+{
+    BlockStateFile map;
+    std::string error;
+    return ParseBlockStateFile(text, map, error) ? map.blocks.size() : 0;
 }
 
 class KillDuringSaveTest : public ::testing::TestWithParam<SavedFile> {
@@ -119,22 +117,23 @@ protected:
 };
 
 // The game is killed again and again at a random moment of a save. Every time, the file
-// is the one it was before (or none, as before) or the whole new one, and the game starts
-// again after it, reading what it left.
+// is the old one or the whole new one, and the game starts again after it. The game's
+// own map, its blocks held still, is the same at every exit, so the exit save's old file
+// is a different map, written anew before each run; a map saved from a menu is the one
+// the game starts from, so each run adds one block to what the last one left.
 TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
 {
     ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
     const SavedFile& save = GetParam();
     GameFolder folder("kill_save");
     const fs::path saved = folder.blockStates / save.file;
-    if (save.seed)
-        std::ofstream(saved, std::ios::binary) << save.seed;
-    std::optional<std::string> before = Contents(saved);
+    std::string before = blocktext::kRectangle;
     if (save.script) {
         const fs::path script = folder.root / "script.txt";
         std::ofstream(script) << save.script;
         setenv("SKYMENDER_INPUT_SCRIPT", script.c_str(), 1);
     }
+    std::ofstream(saved, std::ios::binary) << before;
 
     std::mt19937 random(1);
     // Within some 40 ms after the game opens its new file: the write, the flush to the
@@ -145,6 +144,8 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
     // The last run is not killed: its whole save must land.
     for (int run = 0; run <= kills; ++run) {
         const bool killed = run < kills;
+        if (!save.script)
+            std::ofstream(saved, std::ios::binary) << before;
         fs::remove(folder.bin / "debugLog.txt");
         OpeningWatch watch(folder.blockStates, std::string(save.file) + ".part");
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
@@ -167,18 +168,17 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
         EXPECT_TRUE(killed || exitCode == 0) << "the unkilled run did not end cleanly";
         finishedFirst += killed && exitCode == 0;
 
-        const std::optional<std::string> after = Contents(saved);
+        const std::string after = ReadFile(saved);
         if (after == before) {
             EXPECT_TRUE(killed) << "the unkilled run did not save";
             ++keptOld;
             continue;
         }
-        BlockStateFile map;
-        std::string error;
-        ASSERT_TRUE(after && ParseBlockStateFile(*after, map, error)) << "run " << run << " left a spoilt map: " << error;
-        EXPECT_EQ(map.blocks.size(), static_cast<size_t>(save.blocks)) << "run " << run;
+        const size_t blocks = save.script ? BlocksIn(before) + 1 : kDefaultMapBlocks;
+        EXPECT_EQ(BlocksIn(after), blocks) << "run " << run << " left a spoilt map:\n" << after;
         tookNew += killed;
-        before = after;
+        if (save.script)
+            before = after;
     }
     std::printf("%s, %d kills: %d kept the old map, %d found the whole new one (%d of them after the game had "
                 "ended)\n",
