@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kStartSeconds = 30.0;
 constexpr int kPollMilliseconds = 100;
 constexpr size_t kDefaultMapBlocks = 60;
 // Kills for each file, kept short for CI; SKYMENDER_KILL_LOOP sets a longer run.
@@ -149,10 +148,8 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
         fs::remove(folder.bin / "debugLog.txt");
         OpeningWatch watch(folder.blockStates, std::string(save.file) + ".part");
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed") || !game.Running(); },
-            kStartSeconds));
-        ASSERT_TRUE(game.Running()) << "the game did not start again after " << run << " kills";
+        ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); }))
+            << "the game did not start again after " << run << " kills";
 
         if (!save.script)
             game.Send(SIGTERM);
