@@ -53,6 +53,8 @@ public:
 
     // Resources, owned by the device. Each returns null when it cannot be made.
     GfxTexture* CreateTexture(int width, int height, int levels, uint32_t usage, D3DFORMAT format);
+    // An A8R8G8B8 texture from a PNG file with its full mip chain; null with a reason in error.
+    GfxTexture* CreateTextureFromFile(const std::string& path, std::string* error);
     // A texture from pixels in memory, with its full mip chain.
     GfxTexture* CreateTextureFromImage(const Image& image);
     // A texture from its level 0 and as many levels below it as given (at least one);

@@ -135,6 +135,19 @@ GfxTexture* GfxDevice::CreateTexture(int width, int height, int levels, uint32_t
     return textures.back().get();
 }
 
+GfxTexture* GfxDevice::CreateTextureFromFile(const std::string& path, std::string* error)
+{
+    const DecodedTexture decoded = DecodeTextureFile(path);
+    if (decoded.levels.empty()) {
+        *error = decoded.error;
+        return nullptr;
+    }
+    GfxTexture* texture = CreateTextureFromLevels(decoded.levels);
+    if (texture == nullptr)
+        *error = "texture could not be created";
+    return texture;
+}
+
 GfxTexture* GfxDevice::CreateTextureFromImage(const Image& image)
 {
     return CreateTextureFromLevels(MakeMipChain(image));
