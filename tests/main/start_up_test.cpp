@@ -114,9 +114,8 @@ TEST_F(StartUpTest, SoundOpensOnADeviceAndTheGameRunsSilentlyWithoutOne)
         setenv("ALSOFT_DRIVERS", c.drivers, 1);
         {
             GameProcess game("SkyMender-1024x768-windowed", bin);
-            ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed") || !game.Running(); },
-                                  kStartSeconds));
-            ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+            ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+                << "the game ended during start-up";
             EXPECT_EQ(game.Terminate(), 0);
         }
         setenv("ALSOFT_DRIVERS", "null", 1);
