@@ -3,16 +3,14 @@
 // tests need a process of their own, as CTest gives every test.
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "tests/audio/sound_fixture.h"
+#include "tests/support/wave_file.h"
 
 namespace {
 
-constexpr int kOutputChannels = 2;
+constexpr int kOutputChannels = testwave::kChannels;
 
 class SoundOutputTest : public testsound::SoundTest {
 protected:
@@ -21,9 +19,7 @@ protected:
         SoundTest::SetUp();
         wavePath = (folder / "out.wav").string();
         const std::string conf = (folder / "alsoft.conf").string();
-        // Float samples: no dither, so silence is exactly zero.
-        std::ofstream(conf) << "[general]\nchannels = stereo\nsample-type = float32\nfrequency = "
-                            << testsound::kRate << "\ndither = false\n[wave]\nfile = " << wavePath << "\n";
+        std::ofstream(conf) << testwave::DriverSettings(testsound::kRate, wavePath);
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_CONF", conf.c_str(), 1);
         StartDevice();
@@ -51,47 +47,11 @@ protected:
         return false;
     }
 
-    // Closes the device, which completes the file, and reads its samples: interleaved
-    // stereo floats.
+    // Closes the device, which completes the file, and reads its samples.
     std::vector<float> Output()
     {
         sound.Release();
-        std::ifstream in(wavePath, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0);
-        std::vector<float> samples;
-        for (size_t at = 12; at + 8 <= bytes.size();) {
-            uint32_t size = 0;
-            std::memcpy(&size, bytes.data() + at + 4, 4);
-            const std::string id = bytes.substr(at, 4);
-            if (id == "fmt ") {
-                uint16_t channels = 0, bits = 0;
-                std::memcpy(&channels, bytes.data() + at + 10, 2);
-                std::memcpy(&bits, bytes.data() + at + 22, 2);
-                EXPECT_EQ(channels, kOutputChannels);
-                EXPECT_EQ(bits, 32);
-            } else if (id == "data") {
-                const size_t count = std::min<size_t>(size, bytes.size() - at - 8) / sizeof(float);
-                samples.resize(count);
-                std::memcpy(samples.data(), bytes.data() + at + 8, count * sizeof(float));
-                break;
-            }
-            at += 8 + size;
-        }
-        return samples;
-    }
-
-    // The frames from the first sounding one to the last; empty when all is silent.
-    static std::pair<size_t, size_t> SoundingSpan(const std::vector<float>& samples)
-    {
-        size_t first = samples.size() / kOutputChannels, last = 0;
-        for (size_t i = 0; i < samples.size(); ++i) {
-            if (samples[i] != 0.0f) {
-                first = std::min(first, i / kOutputChannels);
-                last = i / kOutputChannels;
-            }
-        }
-        return {first, last};
+        return testwave::ReadSamples(wavePath);
     }
 
     std::string wavePath;
@@ -115,7 +75,7 @@ TEST_F(SoundOutputTest, AnEffectIsHeardOnceAndNotAtGainZero)
         sound.Restart(effect, true);
         ASSERT_TRUE(PlayUntil([&] { return SourceInt(effect, AL_SOURCE_STATE) == AL_STOPPED; }));
         const std::vector<float> samples = Output();
-        const auto [first, last] = SoundingSpan(samples);
+        const auto [first, last] = testwave::SoundingSpan(samples);
         if (!c.heard) {
             EXPECT_GT(samples.size(), static_cast<size_t>(frames * kOutputChannels)) << "the mixer wrote too little";
             EXPECT_EQ(first, samples.size() / kOutputChannels) << "heard at gain 0";
@@ -144,7 +104,7 @@ TEST_F(SoundOutputTest, ALoopRunsOnPastItsEndWithoutAGap)
         return played * testsound::kMonoFramesPerBuffer > 2 * frames;
     }));
     const std::vector<float> samples = Output();
-    const auto [first, last] = SoundingSpan(samples);
+    const auto [first, last] = testwave::SoundingSpan(samples);
     ASSERT_LT(first, last);
     EXPECT_GT(last - first, static_cast<size_t>(2 * frames));
     // A tone never rests on zero for two frames running.
