@@ -23,7 +23,7 @@ protected:
     {
         GameplayTest::SetUp();
         gRenderer.device->MakeCurrent();
-        gRenderer.menuAlpha = 0.0f;
+        gRenderer.controls.menuAlpha = 0.0f;
     }
 
     static int Red(uint32_t argb) { return static_cast<int>(argb >> 16 & 0xFF); }
