@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -157,7 +156,7 @@ public:
     // What the frame draws and empties: the queued lines, refused until the line is
     // ready, and each scene layer's filed sprites by picture.
     struct Queues {
-        std::list<SketchLine> sketchLines;
+        std::vector<SketchLine> sketchLines;  // its room kept from frame to frame
         bool lineReady = false;
         std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
     } queues;

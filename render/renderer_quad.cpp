@@ -38,13 +38,18 @@ void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, floa
     }
     buffers.quadVertexBuffer->Unlock();
 
+    // Both the fixed stage and the sprite effect multiply the texture's alpha by the
+    // colour's: a quad faded below the alpha test's reference (the victory backdrop and
+    // the menu banner while hidden) would cost a screenful of fragments and show none.
+    const bool seen = !device->AlphaTestDiscardsUpTo(colour >> 24);
     if (effects.mrtUsable && gView.lightingOn) {
         effects.spriteEffect->SetTexture("albedo", texture);
         effects.spriteEffect->SetFloat("depthMin", 1.0f);
         effects.spriteEffect->SetTechnique("UnlitSprite");
-        DrawQuadVertices(4, true);
+        if (seen)
+            DrawQuadVertices(4, true);
         effects.spriteEffect->SetTechnique("LitSprite");
-    } else {
+    } else if (seen) {
         DrawQuadVertices(4, false);
     }
 }

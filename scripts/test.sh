@@ -8,6 +8,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 # A fixed parallelism: the suite gives the same results on two cores as on many.
 ctest --test-dir build --output-on-failure -j8
+# Each benchmark once, briefly, as a smoke run: it must run through; no figure is checked.
+for benchmark in build/benchmarks/*_benchmark; do
+  [ -x "$benchmark" ] || continue
+  (cd build/bin && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "../../$benchmark" \
+    --benchmark_repetitions=1 --benchmark_min_time=0.01 >/dev/null)
+done
 # The menu's actions under the address and undefined-behaviour sanitizers.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYMENDER_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)" --target menu_tests

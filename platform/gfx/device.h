@@ -79,6 +79,9 @@ public:
     // States.
     void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
     uint32_t GetRenderState(D3DRENDERSTATETYPE state) const { return renderStates[state]; }
+    // Whether the alpha test, as set, discards every fragment of alpha at most maxAlpha
+    // (0 to 255): a draw whose alpha can go no higher leaves no trace.
+    bool AlphaTestDiscardsUpTo(uint32_t maxAlpha) const;
     void SetSamplerState(int sampler, D3DSAMPLERSTATETYPE state, uint32_t value);
     void SetTextureStageState(int stage, D3DTEXTURESTAGESTATETYPE state, uint32_t value);
     void SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX& matrix);

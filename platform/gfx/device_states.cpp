@@ -257,3 +257,16 @@ void GfxDevice::UseEffectProgram(const GlProgram* program)
     if (program != nullptr)
         glUseProgram(program->Id());
 }
+
+bool GfxDevice::AlphaTestDiscardsUpTo(uint32_t maxAlpha) const
+{
+    if (renderStates[D3DRS_ALPHATESTENABLE] == 0)
+        return false;
+    const uint32_t reference = renderStates[D3DRS_ALPHAREF] & 0xFF;
+    switch (renderStates[D3DRS_ALPHAFUNC]) {
+    case D3DCMP_NEVER: return true;
+    case D3DCMP_GREATER: return maxAlpha <= reference;
+    case D3DCMP_GREATEREQUAL: return maxAlpha < reference;
+    default: return false;
+    }
+}

@@ -44,9 +44,8 @@ void GfxBuffer::Upload(size_t bytes)
     if (bytes <= uploaded)
         return;
     glBindBuffer(target, id);
-    if (uploaded == 0)  // a fresh fill: let the driver drop the old storage
-        glBufferData(target, static_cast<GLsizeiptr>(shadow.size()), nullptr, usage);
-    glBufferSubData(target, static_cast<GLintptr>(uploaded), static_cast<GLsizeiptr>(bytes - uploaded),
-                    shadow.data() + uploaded);
+    // A new store of just the bytes in use, so the driver drops the old one to the draws
+    // still reading it; a store of the whole buffer would be zero-filled on every fill.
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), shadow.data(), usage);
     uploaded = bytes;
 }

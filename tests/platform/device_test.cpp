@@ -128,6 +128,29 @@ TEST_F(DeviceTest, AlphaTestDiscardsAndBlendingMixes)
     EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 0x80, 2);
 }
 
+// The device's word that a draw would leave no trace holds on the real stack.
+TEST_F(DeviceTest, AlphaTestDiscardsUpToSaysWhichAlphasLeaveNoTrace)
+{
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHAREF, 9);
+    const struct {
+        D3DCMPFUNC function;
+        uint32_t alpha;
+    } cases[] = {
+        {D3DCMP_GREATEREQUAL, 8}, {D3DCMP_GREATEREQUAL, 9}, {D3DCMP_GREATER, 9}, {D3DCMP_GREATER, 10},
+        {D3DCMP_NEVER, 255},      {D3DCMP_LESS, 0},         {D3DCMP_ALWAYS, 0},
+    };
+    for (const auto& c : cases) {
+        device->SetRenderState(D3DRS_ALPHAFUNC, c.function);
+        device->Clear(D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        Quad(0, 0, 64, 48, c.alpha << 24 | 0xFFFFFF);
+        const bool traced = screen.Pixel(30, 20) != 0xFF000000u;
+        EXPECT_EQ(device->AlphaTestDiscardsUpTo(c.alpha), !traced) << c.function << " " << c.alpha;
+    }
+}
+
 TEST_F(DeviceTest, DepthTestKeepsTheNearerQuad)
 {
     GfxSurface* depth = device->CreateDepthStencilSurface(64, 48, D3DFMT_D24X8);

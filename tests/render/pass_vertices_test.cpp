@@ -109,7 +109,7 @@ TEST_F(PassVerticesTest, AQuadIsWhiteWithItsAlphaAndShiftedHalfAPixel)
     const struct {
         float alpha;
         uint32_t colour;
-    } cases[] = {{0.5f, 0x7FFFFFFF}, {1.0f, 0xFFFFFFFF}, {0.0f, 0x00FFFFFF}};
+    } cases[] = {{0.5f, 0x7FFFFFFF}, {1.0f, 0xFFFFFFFF}, {0.04f, 0x0AFFFFFF}};
     for (const auto& c : cases) {
         const std::vector<QuadVertex> vertices =
             OneDraw([&] { gRenderer.DrawQuad(100, 50, c.alpha, gRenderer.textures.MenuTop, 512, 256, nullptr); });
@@ -129,6 +129,23 @@ TEST_F(PassVerticesTest, AQuadIsWhiteWithItsAlphaAndShiftedHalfAPixel)
     EXPECT_FLOAT_EQ(part[1].u, 0.5f - 0.5f / 512);
     EXPECT_FLOAT_EQ(part[2].v, 0.625f - 0.5f / 256);
     EXPECT_FLOAT_EQ(part[3].u, 0.25f - 0.5f / 512);
+}
+
+// Below the alpha test's reference (9) a quad would show nothing: it is not drawn.
+TEST_F(PassVerticesTest, AQuadTheAlphaTestWouldWhollyDiscardIsNotDrawn)
+{
+    const struct {
+        float alpha;
+        bool alphaTest;
+        size_t draws;
+    } cases[] = {{0.0f, true, 0}, {0.0339f, true, 0}, {0.0353f, true, 1}, {0.0f, false, 1}};
+    for (const auto& c : cases) {
+        gRenderer.device->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
+        const auto draws =
+            RecordedDraws([&] { gRenderer.DrawQuad(100, 50, c.alpha, gRenderer.textures.MenuTop, 512, 256, nullptr); });
+        EXPECT_EQ(draws.size(), c.draws) << c.alpha << (c.alphaTest ? " tested" : " untested");
+    }
+    gRenderer.device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
 }
 
 TEST_F(PassVerticesTest, SketchLinesAreBandsInTheirRowWorldLinesFadingWithTheMenu)
