@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Block;
 class GfxEffect;
 class GfxFont;
 class QuadBatch;
+class TexturePrefetch;
 
 // The one drawing object: the game's window, the graphics device and every drawing
 // resource. It draws what the view (app/view.h) shows.
@@ -100,8 +102,10 @@ public:
     bool CreateFonts();
     bool CreateLine();
     bool CreateDrawBuffers();
-    bool LoadTexture(const char* path, GfxTexture** texture);
-    bool LoadMRTTexture(const char* name, MRTTexture* set);
+    // A texture file, or a set's three maps; smallestDrawnSide is the fewest screen
+    // pixels a texture side is ever drawn over, 0 when it may be drawn at any size.
+    bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0);
+    bool LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide = 0);
 
     // The frame's passes.
     // One orthographic view that follows the camera, given to the sprite effect too.
@@ -150,6 +154,8 @@ public:
     GfxDevice* device = nullptr;
     D3DPRESENT_PARAMETERS presentParameters = {};
     std::string failureReason;
+    // The texture files decoding ahead while Init runs; none after it.
+    std::shared_ptr<TexturePrefetch> texturePrefetch;
 
     // What the keys and the menu set: the MRTSurface fill, the G-buffer view mode and
     // the menu's fade alpha.
@@ -249,11 +255,15 @@ private:
     // the texture stages.
     void SetDeviceStates();
     void LoadRamps();
+    // Starts decoding every texture file Init will load on worker threads; each load
+    // takes its file from there.
+    void StartTexturePrefetch();
     void SetTextureStages();
     void LoadEffects();
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);
-    void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list);
+    void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list, int smallestDrawnSide = 0);
+    void LoadTutorialWindowTextures();
     // Text space (1024 x 768) to back-buffer pixels.
     TextRect ToTextSpace(int left, int top, int right, int bottom) const;
     void DrawTextAt(GfxFont* font, int x, int y, const char* format, va_list arguments);
