@@ -23,6 +23,10 @@ public:
     // A fresh record replaces this one whole; the map must have been released first.
     GameState& operator=(GameState&&) = default;
 
+    // Once at start: opens every sound, makes the scene layers and loads the level's
+    // resting scene, with no cut-scene pending and every block held in place.
+    void Init();
+
     bool IsSpaceMode() const { return spaceMode; }
     bool IsAnchorAll() const { return anchorAll; }
     void ToggleAnchorAll() { anchorAll = !anchorAll; }

@@ -80,8 +80,9 @@ TEST(KillDuringSaveTest, TheSavedMapIsAlwaysTheOldOneOrTheWholeNewOne)
     ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
     GameFolder folder("kill_save");
     const fs::path saved = folder.blockStates / "gamestate.db";
-    std::string before = blocktext::kRectangle;
-    std::ofstream(saved, std::ios::binary) << before;
+    // Every run finds this old map: the game's own, with its blocks held still, is the
+    // same at every exit, so only a different old one tells the two apart.
+    const std::string before = blocktext::kRectangle;
 
     std::mt19937 random(1);
     // Within some 40 ms after the game opens its new file: the write, the flush to the
@@ -92,6 +93,7 @@ TEST(KillDuringSaveTest, TheSavedMapIsAlwaysTheOldOneOrTheWholeNewOne)
     // The last run is not killed: its whole save must land.
     for (int run = 0; run <= kills; ++run) {
         const bool killed = run < kills;
+        std::ofstream(saved, std::ios::binary) << before;
         fs::remove(folder.bin / "debugLog.txt");
         OpeningWatch watch(folder.blockStates, "gamestate.db");
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
@@ -124,7 +126,6 @@ TEST(KillDuringSaveTest, TheSavedMapIsAlwaysTheOldOneOrTheWholeNewOne)
         ASSERT_TRUE(ParseBlockStateFile(after, map, error)) << "run " << run << " left a spoilt map: " << error;
         EXPECT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks)) << "run " << run;
         tookNew += killed;
-        before = after;
     }
     std::printf("%d kills: %d kept the old map, %d found the whole new one (%d of them after the game had ended)\n",
                 kills, keptOld, tookNew, finishedFirst);
