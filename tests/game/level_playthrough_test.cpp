@@ -30,8 +30,8 @@ TEST_F(LevelTest, EveryStretchNeedsThePlayer)
     const struct {
         int checkpoint;
         const char* obstacle;
-        float farSide;     // Pip stays left of it
-        int lastReached;   // the last checkpoint he reaches
+        float farSide;    // Pip stays left of it
+        int lastReached;  // the last checkpoint he reaches
     } kStretches[] = {
         {0, "the cage", 270, 0},
         {1, "the gap after the red", 2560, 1},

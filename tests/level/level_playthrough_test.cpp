@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "game_process.h"
+#include "tests/main/game_process.h"
 #include "tests/support/level_play.h"
 
 namespace {
