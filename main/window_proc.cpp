@@ -22,12 +22,12 @@ const struct {
     {VK_SPACE, [] { gGameState.CycleColour(); }},
     {VK_DELETE, [] { gGameState.DeleteHovered(); }},
     // The lit surface's clear colour, unbounded.
-    {'H', [] { gRenderer.surfaceClear[0] += 0.01f; }},
-    {'N', [] { gRenderer.surfaceClear[0] -= 0.01f; }},
-    {'J', [] { gRenderer.surfaceClear[1] += 0.01f; }},
-    {'M', [] { gRenderer.surfaceClear[1] -= 0.01f; }},
-    {'Y', [] { gRenderer.surfaceClear[2] += 0.01f; }},
-    {'U', [] { gRenderer.surfaceClear[2] -= 0.01f; }},
+    {'H', [] { gRenderer.controls.surfaceClear[0] += 0.01f; }},
+    {'N', [] { gRenderer.controls.surfaceClear[0] -= 0.01f; }},
+    {'J', [] { gRenderer.controls.surfaceClear[1] += 0.01f; }},
+    {'M', [] { gRenderer.controls.surfaceClear[1] -= 0.01f; }},
+    {'Y', [] { gRenderer.controls.surfaceClear[2] += 0.01f; }},
+    {'U', [] { gRenderer.controls.surfaceClear[2] -= 0.01f; }},
     {VK_ESCAPE, [] { gMenu.Open(gGameState.sandbox ? Menu::kSandboxPause : Menu::kGamePause); }},
     {VK_F2, [] { gMenu.Open(Menu::kBlockMenu); }},
 };

@@ -30,7 +30,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     gView.clientWidth = gView.backBufferWidth = gGBufferWidth = preset.width;
     gView.clientHeight = gView.backBufferHeight = gGBufferHeight = preset.height;
     gView.aspect = preset.aspect;
-    postUsable = true;
+    effects.postUsable = true;
 
     if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset))
         return false;
@@ -54,7 +54,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
         return false;
     }
     Setup2DProjection();
-    if (postUsable)
+    if (effects.postUsable)
         gLog.Print(Log::kFile, "Post Processing Active");
 
     SetTextureStages();
@@ -67,7 +67,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     gView.cameraMinX = 0;
     gView.cameraMinY = 0;
 
-    LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &tutorialWindowTextures);
+    LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &textures.tutorialWindowTextures);
     gLog.Print(Log::kFile, "Finished Renderer Init");
     return true;
 }
@@ -99,15 +99,15 @@ void Renderer::SetDeviceStates()
 
 void Renderer::LoadRamps()
 {
-    LoadTexture("..\\assets\\images\\ramp.png", &ramp);
-    LoadTexture("..\\assets\\images\\specramp.png", &specramp);
-    if (postUsable) {
-        postEffect->SetTexture("ramp", ramp);
-        postEffect->SetTexture("specramp", specramp);
-        postEffect->SetTexture("lastFrame", lastFrame);
-        postEffect->SetTexture("frame", frame);
-        postEffect->SetTexture("pp1", pp1);
-        postEffect->SetTexture("pp2", pp2);
+    LoadTexture("..\\assets\\images\\ramp.png", &textures.ramp);
+    LoadTexture("..\\assets\\images\\specramp.png", &textures.specramp);
+    if (effects.postUsable) {
+        effects.postEffect->SetTexture("ramp", textures.ramp);
+        effects.postEffect->SetTexture("specramp", textures.specramp);
+        effects.postEffect->SetTexture("lastFrame", targets.lastFrame);
+        effects.postEffect->SetTexture("frame", targets.frame);
+        effects.postEffect->SetTexture("pp1", targets.pp1);
+        effects.postEffect->SetTexture("pp2", targets.pp2);
     }
 }
 
@@ -214,12 +214,17 @@ void Renderer::LoadEffects()
         const char* failure;
         GfxEffect** effect;
         std::vector<Technique> techniques;
-    } effects[] = {
-        {kPostEffectPath, "Non Fatal Error: Could not load post effect: %s", &postEffect, {{"DifferedShade", 5}}},
-        {kSpriteEffectPath, "Non Fatal Error: Could not load sprite effect: %s", &spriteEffect,
+    } effectFiles[] = {
+        {kPostEffectPath,
+         "Non Fatal Error: Could not load post effect: %s",
+         &effects.postEffect,
+         {{"DifferedShade", 5}}},
+        {kSpriteEffectPath,
+         "Non Fatal Error: Could not load sprite effect: %s",
+         &effects.spriteEffect,
          {{"LitSprite", 0}, {"UnlitSprite", 0}}},
     };
-    for (const auto& entry : effects) {
+    for (const auto& entry : effectFiles) {
         std::string reason;
         *entry.effect = device->CreateEffectFromFile(HostPath(entry.path), &reason);
         for (const Technique& technique : entry.techniques) {
@@ -234,7 +239,7 @@ void Renderer::LoadEffects()
         }
         if (*entry.effect != nullptr)
             continue;
-        postUsable = false;
+        effects.postUsable = false;
         gLog.Print(Log::kFile, entry.failure, entry.path);
         gLog.Print(Log::kFile, "Effect error: %s", reason.c_str());
     }

@@ -25,11 +25,11 @@ bool Renderer::CreateFonts()
     const struct {
         int height;
         GfxFont** font;
-    } fonts[] = {
-        {static_cast<int>(height * 0.03125f), &bigFont},
-        {static_cast<int>(height * 0.020833334f), &smallFont},
+    } fontSizes[] = {
+        {static_cast<int>(height * 0.03125f), &fonts.bigFont},
+        {static_cast<int>(height * 0.020833334f), &fonts.smallFont},
     };
-    for (const auto& entry : fonts) {
+    for (const auto& entry : fontSizes) {
         std::string reason;
         *entry.font = device->CreateFont(entry.height, "Arial", &reason);
         if (*entry.font == nullptr) {
@@ -46,74 +46,75 @@ bool Renderer::CreateFonts()
 // Lines are drawn as textured bands by the frame; nothing is needed beyond the device.
 bool Renderer::CreateLine()
 {
-    lineReady = device != nullptr;
-    return lineReady;
+    queues.lineReady = device != nullptr;
+    return queues.lineReady;
 }
 
 bool Renderer::CreateDrawBuffers()
 {
-    mrtUsable = true;
+    effects.mrtUsable = true;
     gView.lightingOn = true;
     // Any post-effect step that fails turns the post effect and the lighting off; the
     // frame is then drawn plainly.
-    if (postUsable)
+    if (effects.postUsable)
         CreatePostTargets();
-    if (postUsable)
+    if (effects.postUsable)
         FillScreenQuads();
-    if (postUsable)
+    if (effects.postUsable)
         BindPostEffect();
-    mrtUsable = postUsable;
+    effects.mrtUsable = effects.postUsable;
 
-    backBufferSurface = device->GetBackBuffer();
+    targets.backBufferSurface = device->GetBackBuffer();
     device->Clear(D3DCLEAR_ZBUFFER, 0xFF000000, 0.0f, 0);
     return CreateQuadBuffers();
 }
 
 void Renderer::CreatePostTargets()
 {
-    ownDepthSurface = device->CreateDepthStencilSurface(gView.backBufferWidth, gView.backBufferHeight, D3DFMT_D24X8);
-    if (ownDepthSurface == nullptr)
-        postUsable = false;
-    deviceDepthSurface = device->GetDepthStencilSurface();
+    targets.ownDepthSurface =
+        device->CreateDepthStencilSurface(gView.backBufferWidth, gView.backBufferHeight, D3DFMT_D24X8);
+    if (targets.ownDepthSurface == nullptr)
+        effects.postUsable = false;
+    targets.deviceDepthSurface = device->GetDepthStencilSurface();
     const struct {
         GfxTexture** target;
         int width, height;
         D3DFORMAT format, fallBack;
-    } targets[] = {
-        {&frame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&lastFrame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&pp1, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&pp2, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-        {&MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&MRT2Specular, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-        {&MRT2Diffuse, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-        {&MRTDepth, gGBufferWidth, gGBufferHeight, D3DFMT_R32F, D3DFMT_A8R8G8B8},
+    } postTargets[] = {
+        {&targets.frame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.lastFrame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.pp1, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.pp2, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&targets.MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.MRT2Specular, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&targets.MRT2Diffuse, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&targets.MRTDepth, gGBufferWidth, gGBufferHeight, D3DFMT_R32F, D3DFMT_A8R8G8B8},
     };
-    for (const auto& target : targets) {
-        if (!postUsable)
+    for (const auto& target : postTargets) {
+        if (!effects.postUsable)
             break;
         *target.target = device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.format);
         if (*target.target == nullptr && target.fallBack != D3DFMT_UNKNOWN)
             *target.target =
                 device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.fallBack);
         if (*target.target == nullptr)
-            postUsable = false;
+            effects.postUsable = false;
     }
-    if (postUsable) {
-        screenVertexBuffer = device->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                                        D3DFVF_XYZ | D3DFVF_TEX1);
-        if (screenVertexBuffer == nullptr)
-            postUsable = false;
+    if (effects.postUsable) {
+        buffers.screenVertexBuffer = device->CreateVertexBuffer(
+            8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_TEX1);
+        if (buffers.screenVertexBuffer == nullptr)
+            effects.postUsable = false;
     }
 }
 
 void Renderer::FillScreenQuads()
 {
     void* locked = nullptr;
-    if (!screenVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
-        postUsable = false;
+    if (!buffers.screenVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+        effects.postUsable = false;
         return;
     }
     // The whole screen twice: sampled half a texel right and down, and exactly.
@@ -124,23 +125,23 @@ void Renderer::FillScreenQuads()
         {-1, -1, 0, 0, 1, 0},       {-1, 1, 0, 0, 0, 0},   {1, -1, 0, 1, 1, 0},           {1, 1, 0, 1, 0, 0},
     };
     std::copy(std::begin(screen), std::end(screen), static_cast<ScreenVertex*>(locked));
-    screenVertexBuffer->Unlock();
+    buffers.screenVertexBuffer->Unlock();
 }
 
 void Renderer::BindPostEffect()
 {
-    postEffect->OnResetDevice();
+    effects.postEffect->OnResetDevice();
     const struct {
         const char* name;
         GfxTexture* texture;
-    } textures[] = {
-        {"lastFrame", lastFrame}, {"frame", frame},         {"pp1", pp1},
-        {"pp2", pp2},             {"MRTNormal", MRTNormal}, {"MRTDepth", MRTDepth},
-        {"MRTAlbedo", MRTAlbedo}, {"MRTSurface", MRTSurface}, {"MRT2Specular", MRT2Specular},
-        {"MRT2Diffuse", MRT2Diffuse},
+    } bindings[] = {
+        {"lastFrame", targets.lastFrame}, {"frame", targets.frame},         {"pp1", targets.pp1},
+        {"pp2", targets.pp2},             {"MRTNormal", targets.MRTNormal}, {"MRTDepth", targets.MRTDepth},
+        {"MRTAlbedo", targets.MRTAlbedo}, {"MRTSurface", targets.MRTSurface}, {"MRT2Specular", targets.MRT2Specular},
+        {"MRT2Diffuse", targets.MRT2Diffuse},
     };
-    for (const auto& texture : textures)
-        postEffect->SetTexture(texture.name, texture.texture);
+    for (const auto& texture : bindings)
+        effects.postEffect->SetTexture(texture.name, texture.texture);
     const struct {
         const char* name;
         float value;
@@ -154,26 +155,27 @@ void Renderer::BindPostEffect()
         {"lastFactor", 0.3f},
     };
     for (const auto& value : floats)
-        postEffect->SetFloat(value.name, value.value);
-    if (GfxSurface* surface = lastFrame->GetSurfaceLevel(0))
+        effects.postEffect->SetFloat(value.name, value.value);
+    if (GfxSurface* surface = targets.lastFrame->GetSurfaceLevel(0))
         device->ColorFill(surface, 0xFF000000);
 }
 
 bool Renderer::CreateQuadBuffers()
 {
-    quadDeclaration = device->CreateVertexDeclaration(kQuadVertexElements);
-    quadVertexBuffer = device->CreateVertexBuffer(kQuadBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
-    if (quadVertexBuffer == nullptr) {
+    buffers.quadDeclaration = device->CreateVertexDeclaration(kQuadVertexElements);
+    buffers.quadVertexBuffer = device->CreateVertexBuffer(kQuadBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
+    if (buffers.quadVertexBuffer == nullptr) {
         gLog.Print(Log::kFile | Log::kScreen, "Could Not Create Quad Rendering V Buff");
         return false;
     }
-    quadIndexBuffer = device->CreateIndexBuffer(kIndexBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFMT_INDEX16);
-    if (quadIndexBuffer == nullptr) {
+    buffers.quadIndexBuffer =
+        device->CreateIndexBuffer(kIndexBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFMT_INDEX16);
+    if (buffers.quadIndexBuffer == nullptr) {
         gLog.Print(Log::kFile, "Could Not Create Quad Vertex Rendering Index Bufer");
         return false;
     }
     void* locked = nullptr;
-    if (!quadIndexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+    if (!buffers.quadIndexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
         gLog.Print(Log::kFile, "Could not Lock I buff");
         return false;
     }
@@ -185,7 +187,7 @@ bool Renderer::CreateQuadBuffers()
                                      first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
         std::copy(std::begin(pattern), std::end(pattern), index + quad * 6);
     }
-    quadIndexBuffer->Unlock();
+    buffers.quadIndexBuffer->Unlock();
     return true;
 }
 
@@ -207,11 +209,11 @@ bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set)
         return false;
     if (!LoadTexture((path + "-depth.png").c_str(), &set->depth)) {
         set->lit = false;
-        set->depth = DefaultDepth;
+        set->depth = textures.DefaultDepth;
     }
     if (!LoadTexture((path + "-normal.png").c_str(), &set->normal)) {
         set->lit = false;
-        set->normal = DefaultNormal;
+        set->normal = textures.DefaultNormal;
     }
     return true;
 }
@@ -246,31 +248,31 @@ void Renderer::LoadAssetTextures()
         const char* path;
         GfxTexture** texture;
     } assets[] = {
-        {"..\\assets\\images\\HeroTex.png", &HeroTex},
-        {"..\\assets\\images\\HeroNormals.png", &HeroNormals},
-        {"..\\assets\\images\\HeroDepth.png", &HeroDepth},
-        {"..\\assets\\images\\BlockAlbedoTex.png", &BlockAlbedoTex},
-        {"..\\assets\\images\\BlockNormalTex.png", &BlockNormalTex},
-        {"..\\assets\\images\\BlockDepthTex.png", &BlockDepthTex},
-        {"..\\assets\\images\\ComitTex.png", &ComitTex},
-        {"..\\assets\\images\\LineTex.png", &LineTex},
-        {"..\\assets\\images\\BackgroundTex.png", &BackgroundTex},
-        {"..\\assets\\images\\MenuTop.png", &MenuTop},
-        {"..\\assets\\images\\DefaultNormal.png", &DefaultNormal},
-        {"..\\assets\\images\\DefaultDepth.png", &DefaultDepth},
+        {"..\\assets\\images\\HeroTex.png", &textures.HeroTex},
+        {"..\\assets\\images\\HeroNormals.png", &textures.HeroNormals},
+        {"..\\assets\\images\\HeroDepth.png", &textures.HeroDepth},
+        {"..\\assets\\images\\BlockAlbedoTex.png", &textures.BlockAlbedoTex},
+        {"..\\assets\\images\\BlockNormalTex.png", &textures.BlockNormalTex},
+        {"..\\assets\\images\\BlockDepthTex.png", &textures.BlockDepthTex},
+        {"..\\assets\\images\\ComitTex.png", &textures.ComitTex},
+        {"..\\assets\\images\\LineTex.png", &textures.LineTex},
+        {"..\\assets\\images\\BackgroundTex.png", &textures.BackgroundTex},
+        {"..\\assets\\images\\MenuTop.png", &textures.MenuTop},
+        {"..\\assets\\images\\DefaultNormal.png", &textures.DefaultNormal},
+        {"..\\assets\\images\\DefaultDepth.png", &textures.DefaultDepth},
     };
     for (const auto& asset : assets)
         LoadTexture(asset.path, asset.texture);
 
-    LoadTextureSet("..\\assets\\images\\particle%i.png", 0, &particleTextures);
+    LoadTextureSet("..\\assets\\images\\particle%i.png", 0, &textures.particleTextures);
     gLog.Print(Log::kFile, "Button Start");
-    LoadTextureSet("..\\assets\\images\\Button%i.png", 0, &buttonTextures);
+    LoadTextureSet("..\\assets\\images\\Button%i.png", 0, &textures.buttonTextures);
     gLog.Print(Log::kFile, "Button Complete");
     gLog.Print(Log::kFile, "Sprite Start");
-    LoadMRTTextureSet("Sprite%i", 0, &spriteTextures);
+    LoadMRTTextureSet("Sprite%i", 0, &textures.spriteTextures);
     gLog.Print(Log::kFile, "Sprite Complete");
-    LoadMRTTextureSet("..\\Pip_BG_tut.4.%i", 1, &backgroundTiles4);
-    LoadMRTTextureSet("..\\Pip_BG_tut.3.%i", 1, &backgroundTiles3);
-    LoadMRTTextureSet("..\\Pip_BG_tut.2.%i", 1, &backgroundTiles2);
-    LoadMRTTextureSet("..\\Pip_BG_tut.1.%i", 1, &backgroundTiles1);
+    LoadMRTTextureSet("..\\Pip_BG_tut.4.%i", 1, &textures.backgroundTiles4);
+    LoadMRTTextureSet("..\\Pip_BG_tut.3.%i", 1, &textures.backgroundTiles3);
+    LoadMRTTextureSet("..\\Pip_BG_tut.2.%i", 1, &textures.backgroundTiles2);
+    LoadMRTTextureSet("..\\Pip_BG_tut.1.%i", 1, &textures.backgroundTiles1);
 }

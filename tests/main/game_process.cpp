@@ -11,25 +11,10 @@
 #include <iterator>
 #include <thread>
 
-namespace {
-constexpr double kExitSeconds = 20.0;
-}
-
 std::filesystem::path BuildDir()
 {
     const char* dir = std::getenv("SKYMENDER_BUILD_DIR");
     return dir ? dir : "";
-}
-
-bool WaitUntil(const std::function<bool()>& condition, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -105,6 +90,16 @@ bool GameProcess::Running()
     return pid > 0 && !exited;
 }
 
+bool GameProcess::RunsUntil(const std::function<bool()>& condition)
+{
+    while (Running()) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 bool GameProcess::CatchesTermination() const
 {
     std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
@@ -123,10 +118,15 @@ void GameProcess::Send(int signal)
         kill(pid, signal);
 }
 
+int GameProcess::WaitForExit()
+{
+    if (!exited && pid > 0 && waitpid(pid, &status, 0) == pid)
+        exited = true;
+    return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int GameProcess::Terminate()
 {
     Send(SIGTERM);
-    if (!WaitUntil([this] { return !Running(); }, kExitSeconds))
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WaitForExit();
 }

@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kStartSeconds = 30.0;
 constexpr int kPollMilliseconds = 100;
 constexpr int kDefaultMapBlocks = 60;
 // Kept short for CI; SKYMENDER_KILL_LOOP sets a longer run.
@@ -97,10 +96,8 @@ TEST(KillDuringSaveTest, TheSavedMapIsAlwaysTheOldOneOrTheWholeNewOne)
         fs::remove(folder.bin / "debugLog.txt");
         OpeningWatch watch(folder.blockStates, "gamestate.db");
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed") || !game.Running(); },
-            kStartSeconds));
-        ASSERT_TRUE(game.Running()) << "the game did not start again after " << run << " kills";
+        ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); }))
+            << "the game did not start again after " << run << " kills";
 
         game.Send(SIGTERM);
         ASSERT_TRUE(watch.Wait([&] { return game.Running(); })) << "the game ended without saving";

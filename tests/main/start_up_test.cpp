@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kStartSeconds = 30.0;
-
 struct LogLine {
     int minutes, seconds, milliseconds;
     std::string text;
@@ -51,9 +49,8 @@ protected:
 TEST_F(StartUpTest, LogsEveryStepInOrderAndExitsCleanlyOnTermination)
 {
     GameProcess game("SkyMender-1024x768-windowed", bin);
-    ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed") || !game.Running(); },
-                          kStartSeconds));
-    ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+    ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+        << "the game ended during start-up";
     EXPECT_EQ(game.Terminate(), 0);
 
     const auto lines = ReadLog(logPath);
@@ -96,7 +93,8 @@ TEST_F(StartUpTest, WritesTheBlockMapOnExit)
     const fs::path saved = BuildDir() / "assets" / "blockstates" / "gamestate.db";
     fs::remove(saved);
     GameProcess game("SkyMender-1024x768-windowed", bin);
-    ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed"); }, kStartSeconds));
+    ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+        << "the game ended during start-up";
     EXPECT_EQ(game.Terminate(), 0);
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_GT(fs::file_size(saved), 0u);
@@ -116,9 +114,7 @@ TEST(RunWithoutLogTest, RunsAndExitsCleanlyWhenTheLogCannotBeCreated)
         GameProcess game("SkyMender_d", bin);
         // Without a log, readiness shows as the termination signal being caught: from
         // then on it ends the game through its loop and the exit save.
-        ASSERT_TRUE(WaitUntil([&] { return game.CatchesTermination() || !game.Running(); },
-                              kStartSeconds));
-        ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+        ASSERT_TRUE(game.RunsUntil([&] { return game.CatchesTermination(); })) << "the game ended during start-up";
         EXPECT_EQ(game.Terminate(), 0);
     }
 
@@ -148,9 +144,8 @@ TEST_F(StartFolderTest, FromAnotherFolderItFindsItsAssetsAndLogsBesideItself)
 {
     {
         GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere);
-        ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed") || !game.Running(); },
-                              kStartSeconds));
-        ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+        ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+            << "the game ended during start-up";
         EXPECT_EQ(game.Terminate(), 0);
     }
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the folder it was started from";
@@ -178,8 +173,7 @@ TEST_F(StartFolderTest, WithoutItsAssetsFolderItSaysWhereItLookedAndFails)
     const fs::path errors = elsewhere / "stderr.txt";
     {
         GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere, errors);
-        ASSERT_TRUE(WaitUntil([&] { return !game.Running(); }, kStartSeconds)) << "it ran without its assets";
-        EXPECT_EQ(game.Terminate(), 1);
+        EXPECT_EQ(game.WaitForExit(), 1) << "it did not fail for want of its assets";
     }
     const std::string text = ReadFile(errors);
     EXPECT_NE(text.find("no assets folder at " + (elsewhere / "game" / "assets").string()), std::string::npos)

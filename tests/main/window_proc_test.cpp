@@ -152,8 +152,6 @@ TEST_F(WindowProcTest, GameKeys)
         {'P', 0, 1, 0, 0, -0.01f, 0.0f, 0.0f},
         {'G', 0, 1, 1, 0, -0.01f, 0.0f, 0.0f},
     };
-    gRenderer.surfaceClear[0] = gRenderer.surfaceClear[1] = gRenderer.surfaceClear[2] = 0.0f;
-    gRenderer.bufferViewMode = 0;
     for (const auto& press : presses) {
         SCOPED_TRACE(testing::Message() << "press " << (&press - presses));
         EXPECT_EQ(Key(WM_KEYDOWN, press.key), 0);
@@ -161,10 +159,10 @@ TEST_F(WindowProcTest, GameKeys)
         EXPECT_EQ(gGameState.spaceMode, press.spaceMode == 1);
         EXPECT_EQ(gGameState.anchorAll, press.anchorAll == 1);
         EXPECT_EQ(gView.lightingOn, press.lightingOn == 1);
-        EXPECT_EQ(gRenderer.bufferViewMode, press.bufferView);
-        EXPECT_NEAR(gRenderer.surfaceClear[0], press.red, 1e-6f);
-        EXPECT_NEAR(gRenderer.surfaceClear[1], press.green, 1e-6f);
-        EXPECT_NEAR(gRenderer.surfaceClear[2], press.blue, 1e-6f);
+        EXPECT_EQ(gRenderer.controls.bufferViewMode, press.bufferView);
+        EXPECT_NEAR(gRenderer.controls.surfaceClear[0], press.red, 1e-6f);
+        EXPECT_NEAR(gRenderer.controls.surfaceClear[1], press.green, 1e-6f);
+        EXPECT_NEAR(gRenderer.controls.surfaceClear[2], press.blue, 1e-6f);
     }
 }
 

@@ -2,6 +2,7 @@
 // Renderers started in a display preset on hidden windows, on the real OpenGL stack,
 // run from build/bin beside build/assets; the log goes to a temporary file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -20,9 +21,11 @@
 #include "render/renderer.h"
 #include "tests/support/fresh_physics.h"
 
+// One file per process: several runs of the suite may share the machine's temporary folder.
 inline std::string TempLogPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / ("skymender_render_" + name + ".txt")).string();
+    const std::string file = "skymender_render_" + name + "_" + std::to_string(getpid()) + ".txt";
+    return (std::filesystem::temp_directory_path() / file).string();
 }
 
 // Opens a fresh log file for the test.

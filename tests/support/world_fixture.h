@@ -126,11 +126,13 @@ protected:
         gGameState.structures.clear();
     }
 
-    // The 1024 x 768 preset with its camera range; the mouse far off every block.
+    // The renderer's settings and queues fresh, lines accepted as from a started
+    // renderer; the 1024 x 768 preset with its camera range; the mouse far off every block.
     static void ResetRenderer()
     {
-        gRenderer.sketchLines.clear();
-        gRenderer.lineReady = true;
+        gRenderer.controls = {};
+        gRenderer.queues = {};
+        gRenderer.queues.lineReady = true;
         gView = View();
         gView.backBufferWidth = 1024;
         gView.backBufferHeight = 768;

@@ -64,9 +64,9 @@ protected:
     static std::vector<Line> Queued()
     {
         std::vector<Line> lines;
-        for (const Renderer::SketchLine& line : gRenderer.sketchLines)
+        for (const Renderer::SketchLine& line : gRenderer.queues.sketchLines)
             lines.push_back({line.x1, line.y1, line.x2, line.y2, line.textureRow, line.colour});
-        gRenderer.sketchLines.clear();
+        gRenderer.queues.sketchLines.clear();
         return lines;
     }
 
