@@ -18,8 +18,6 @@ using namespace leveltest;
 
 // Two and a half minutes of play, the victory well within it.
 constexpr int kLastFrame = 150 * 60;
-// Only a guard against a game that never ends: the script counts frames, not time.
-constexpr double kRunSeconds = 40 * 60.0;
 // Lighting off (key G) once the cut-scene has ended and before the first drag: the
 // software renderer then draws a frame in less than half the time.
 constexpr int kLightsOffFrame = 80;
@@ -113,8 +111,7 @@ TEST_F(LevelPlaythroughTest, TheBuiltGameIsWonFromItsMainMenuWithTheMouse)
 
     std::filesystem::copy_file(ShippedMap(GameState::kLevelFile), folder.blockStates / GameState::kLevelFile);
     GameProcess game("SkyMender-800x600", folder.bin, {}, errorPath);
-    EXPECT_TRUE(WaitUntil([&] { return !game.Running(); }, kRunSeconds)) << "the script's close did not end it";
-    EXPECT_EQ(game.Terminate(), 0);
+    EXPECT_EQ(game.WaitForExit(), 0) << "the script's close did not end it cleanly";
     EXPECT_TRUE(FileHasLine(errorPath, "Playing input script")) << ReadFile(errorPath);
 
     BlockStateFile saved;
