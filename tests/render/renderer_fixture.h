@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/log.h"
+#include "harness/fresh_physics.h"
 #include "main/window_proc.h"
 #include "platform/gfx/device.h"
 #include "platform/window.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
-#include "tests/support/fresh_physics.h"
 
 // One file per process: several runs of the suite may share the machine's temporary folder.
 inline std::string TempLogPath(const std::string& name)
@@ -86,7 +86,7 @@ inline std::vector<QuadVertex> QuadVerticesOf(const GfxDevice::DrawRecord& draw)
 inline Image RenderFrames(Renderer& renderer, int frames)
 {
     if (gPhysics.world == nullptr)
-        testworld::RebuildPhysics();
+        harness::RebuildPhysics();
     Image image;
     renderer.device->MakeCurrent();
     for (int i = 0; i < frames; ++i) {

@@ -101,7 +101,7 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         "Could Not Load Texture: ..\\assets\\images\\Button26.png",
         "Button Complete",
         "Sprite Start",
-        "Could Not Load Texture: ..\\assets\\images\\sprites\\Sprite13-albedo.png",
+        "Could Not Load Texture: ..\\assets\\images\\sprites\\Sprite15-albedo.png",
         "Sprite Complete",
         "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.4.7-albedo.png",
         "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.3.5-albedo.png",
@@ -131,7 +131,7 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         EXPECT_NE(texture, nullptr);
     EXPECT_EQ(renderer->textures.particleTextures.size(), 2u);
     EXPECT_EQ(renderer->textures.buttonTextures.size(), 26u);
-    EXPECT_EQ(renderer->textures.spriteTextures.size(), 13u);
+    EXPECT_EQ(renderer->textures.spriteTextures.size(), 15u);
     EXPECT_EQ(renderer->textures.tutorialWindowTextures.size(), 9u);
     EXPECT_EQ(renderer->textures.backgroundTiles1.size(), 2u);
     EXPECT_EQ(renderer->textures.backgroundTiles4.size(), 6u);

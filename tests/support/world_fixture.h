@@ -17,10 +17,10 @@
 #include "game/game_state.h"
 #include "game/hero.h"
 #include "game/particle_system.h"
+#include "harness/fresh_physics.h"
 #include "menu/menu.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "tests/support/fresh_physics.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/debug_physics_renderer.h"
@@ -104,12 +104,11 @@ protected:
         gLog.screenLines.clear();
 
         gGameState = GameState();
-        gMenu.visible = false;
-        gMenu.pausePhysics = false;
+        gMenu = Menu();
         gCamera = Camera();
         ResetRenderer();
         gParticleSystem = ParticleSystem();
-        RebuildPhysics();
+        harness::RebuildPhysics();
     }
 
     // Deletes the map's structures and blocks by hand, whatever state the test left.

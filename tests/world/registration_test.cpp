@@ -164,7 +164,7 @@ TEST_F(RegistrationTest, InitPlacesTheHeroAtTheCheckpoint)
 {
     gGameState.checkpointIndex = 3;
     gGameState.sandbox = false;
-    testworld::RebuildPhysics();
+    harness::RebuildPhysics();
     EXPECT_EQ(HeroBody()->GetPosition(), b2Vec2(4497.0f * 0.01f, 479.0f * 0.01f));
     ASSERT_NE(HeroBody()->GetFixtureList(), nullptr);
     EXPECT_EQ(HeroBody()->GetFixtureList()->GetShape()->m_radius, 0.3f);

@@ -9,7 +9,7 @@
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
 
-namespace testworld {
+namespace harness {
 
 inline void RebuildPhysics()
 {
@@ -33,4 +33,4 @@ inline void RebuildPhysics()
     gPhysics.Init();
 }
 
-}  // namespace testworld
+}  // namespace harness

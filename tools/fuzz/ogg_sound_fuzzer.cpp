@@ -1,0 +1,39 @@
+// libFuzzer target: any bytes as an Ogg Vorbis file, opened and played by the sound
+// manager on OpenAL Soft's null driver, as music and as an effect.
+// Build with clang: cmake -S . -B build-fuzz -DSKYMENDER_FUZZ=ON (CC=clang CXX=clang++).
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/sound_manager.h"
+#include "tools/fuzz/fault.h"
+#include "tools/fuzz/game_folder.h"
+#include "tools/fuzz/sound_play.h"
+
+namespace {
+
+SoundManager gSound;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzfolder::WorkInTemporaryGameFolder();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ALSOFT_LOGLEVEL", "0", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzfolder::WriteInput("fuzz.ogg", data, size);
+    if (!gSound.Init()) {
+        std::fprintf(stderr, "No OpenAL device for the fuzzer\n");
+        std::exit(1);
+    }
+    fuzzfolder::AbortOnFault(soundfuzz::PlayBothWays(gSound, "fuzz.ogg").fault);
+    gSound.Release();
+    return 0;
+}
