@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "game/block_state_file.h"
 #include "game_process.h"
+#include "scene/scene_file.h"
 #include "tests/support/block_state_texts.h"
 
 namespace {
@@ -72,13 +74,19 @@ private:
     std::string name;
 };
 
-// Every file the game writes: the exit save, asked for with SIGTERM, and the level's and
-// the sandbox's maps, to which a script (in frames) adds a block from the block menu and
-// saves them there once the menus have faded in and out.
+// Every file the game writes, and the moment it writes it.
+enum class Moment {
+    kExit,     // the exit save, asked for with SIGTERM
+    kMenu,     // a map to which a script (in frames) adds a block from the block menu and
+               // saves it there once the menus have faded in and out
+    kStartUp,  // the level's scene, written at start-up when it is missing
+};
+
 struct SavedFile {
     const char* name;
     const char* file;
-    const char* script;  // none for the exit save
+    Moment moment;
+    const char* script;
 };
 
 // The level from the main menu, its block menu (F2), "Small Block", "Save Blocks".
@@ -93,9 +101,10 @@ constexpr const char* kSaveSandbox =
     "38 move 342 642\n39 ldown 342 642\n40 lup 342 642\n56 close\n";
 
 const SavedFile kSavedFiles[] = {
-    {"ExitSave", "gamestate.db", nullptr},
-    {"LevelMap", "GameState.pzl", kSaveLevel},
-    {"SandboxMap", "Sandbox.pzl", kSaveSandbox},
+    {"ExitSave", "gamestate.db", Moment::kExit, nullptr},
+    {"LevelMap", "GameState.pzl", Moment::kMenu, kSaveLevel},
+    {"SandboxMap", "Sandbox.pzl", Moment::kMenu, kSaveSandbox},
+    {"LevelScene", "SceneState11.pzl", Moment::kStartUp, nullptr},
 };
 
 void PrintTo(const SavedFile& save, std::ostream* out)
@@ -103,11 +112,37 @@ void PrintTo(const SavedFile& save, std::ostream* out)
     *out << save.file;
 }
 
+// The file's bytes; none when there is no file, which is not the same as an empty one.
+std::optional<std::string> Contents(const fs::path& path)
+{
+    if (!fs::exists(path))
+        return std::nullopt;
+    return ReadFile(path);
+}
+
 size_t BlocksIn(const std::string& text)
 {
     BlockStateFile map;
     std::string error;
     return ParseBlockStateFile(text, map, error) ? map.blocks.size() : 0;
+}
+
+// Whether the new file is whole: the game's own map at exit; the map it started from and
+// one block more from a menu; a scene that reads back to the very same text.
+bool IsWhole(Moment moment, const std::optional<std::string>& before, const std::string& after)
+{
+    switch (moment) {
+    case Moment::kExit:
+        return BlocksIn(after) == kDefaultMapBlocks;
+    case Moment::kMenu:
+        return before && BlocksIn(after) == BlocksIn(*before) + 1;
+    case Moment::kStartUp: {
+        SceneLayers layers;
+        std::string error;
+        return ReadSceneLayers(after, layers, error) && WriteSceneLayers(layers) == after;
+    }
+    }
+    return false;
 }
 
 class KillDuringSaveTest : public ::testing::TestWithParam<SavedFile> {
@@ -119,20 +154,21 @@ protected:
 // is the old one or the whole new one, and the game starts again after it. The game's
 // own map, its blocks held still, is the same at every exit, so the exit save's old file
 // is a different map, written anew before each run; a map saved from a menu is the one
-// the game starts from, so each run adds one block to what the last one left.
+// the game starts from, so each run adds one block to what the last one left; the scene
+// is written only when missing, so it goes before each run.
 TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
 {
     ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
     const SavedFile& save = GetParam();
     GameFolder folder("kill_save");
     const fs::path saved = folder.blockStates / save.file;
-    std::string before = blocktext::kRectangle;
     if (save.script) {
         const fs::path script = folder.root / "script.txt";
         std::ofstream(script) << save.script;
         setenv("SKYMENDER_INPUT_SCRIPT", script.c_str(), 1);
     }
-    std::ofstream(saved, std::ios::binary) << before;
+    if (save.moment == Moment::kMenu)
+        std::ofstream(saved, std::ios::binary) << blocktext::kRectangle;
 
     std::mt19937 random(1);
     // Within some 40 ms after the game opens its new file: the write, the flush to the
@@ -143,15 +179,22 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
     // The last run is not killed: its whole save must land.
     for (int run = 0; run <= kills; ++run) {
         const bool killed = run < kills;
-        if (!save.script)
-            std::ofstream(saved, std::ios::binary) << before;
+        if (save.moment == Moment::kExit)
+            std::ofstream(saved, std::ios::binary) << blocktext::kRectangle;
+        if (save.moment == Moment::kStartUp)
+            fs::remove(saved);
+        const std::optional<std::string> before = Contents(saved);
         fs::remove(folder.bin / "debugLog.txt");
         OpeningWatch watch(folder.blockStates, std::string(save.file) + ".part");
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); }))
-            << "the game did not start again after " << run << " kills";
+        const auto started = [&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); };
+        // A start-up save is killed before the start is over; the next run shows the game
+        // starts again, as the last one, which waits for it, does.
+        if (save.moment != Moment::kStartUp || !killed) {
+            ASSERT_TRUE(game.RunsUntil(started)) << "the game did not start again after " << run << " kills";
+        }
 
-        if (!save.script)
+        if (save.moment == Moment::kExit)
             game.Send(SIGTERM);
         ASSERT_TRUE(watch.Wait([&] { return game.Running(); })) << "the game ended without saving";
         if (killed) {
@@ -165,19 +208,17 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
         EXPECT_TRUE(killed || exitCode == 0) << "the unkilled run did not end cleanly";
         finishedFirst += killed && exitCode == 0;
 
-        const std::string after = ReadFile(saved);
+        const std::optional<std::string> after = Contents(saved);
         if (after == before) {
             EXPECT_TRUE(killed) << "the unkilled run did not save";
             ++keptOld;
             continue;
         }
-        const size_t blocks = save.script ? BlocksIn(before) + 1 : kDefaultMapBlocks;
-        EXPECT_EQ(BlocksIn(after), blocks) << "run " << run << " left a spoilt map:\n" << after;
+        ASSERT_TRUE(after) << "run " << run << " lost the file";
+        EXPECT_TRUE(IsWhole(save.moment, before, *after)) << "run " << run << " left a spoilt file:\n" << *after;
         tookNew += killed;
-        if (save.script)
-            before = after;
     }
-    std::printf("%s, %d kills: %d kept the old map, %d found the whole new one (%d of them after the game had "
+    std::printf("%s, %d kills: %d kept the old file, %d found the whole new one (%d of them after the game had "
                 "ended)\n",
                 save.file, kills, keptOld, tookNew, finishedFirst);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "audio/sound_manager.h"
 #include "tools/fuzz/fault.h"
@@ -14,7 +15,12 @@
 
 namespace {
 
+// Opening and closing the device takes a quarter of a second: the manager keeps the
+// streams of this many inputs, each under a name of its own, before it starts afresh.
+constexpr int kInputsPerDevice = 256;
+
 SoundManager gSound;
+int gInputs = 0;
 
 }  // namespace
 
@@ -28,12 +34,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzfolder::WriteInput("fuzz.ogg", data, size);
-    if (!gSound.Init()) {
-        std::fprintf(stderr, "No OpenAL device for the fuzzer\n");
-        std::exit(1);
+    if (gInputs++ % kInputsPerDevice == 0) {
+        gSound.Release();
+        if (!gSound.Init()) {
+            std::fprintf(stderr, "No OpenAL device for the fuzzer\n");
+            std::exit(1);
+        }
     }
-    fuzzfolder::AbortOnFault(soundfuzz::PlayBothWays(gSound, "fuzz.ogg").fault);
-    gSound.Release();
+    const std::string path = "fuzz" + std::to_string(gInputs % kInputsPerDevice) + ".ogg";
+    fuzzfolder::WriteInput(path, data, size);
+    fuzzfolder::AbortOnFault(soundfuzz::PlayBothWays(gSound, path).fault);
     return 0;
 }

@@ -20,16 +20,17 @@ constexpr int kMaxFills = 64;
 // Opens the file as the game opens its music and its effects, starts both, decodes the
 // whole stream, starts both over from the first sample and runs a main-loop pass. A file
 // either plays both ways or is refused both ways and leaves no stream behind; nothing
-// leaves an OpenAL error behind. The manager is on (Init) and is left with the streams.
+// leaves an OpenAL error behind. The manager is on (Init) and keeps the streams.
 inline Outcome PlayBothWays(SoundManager& sound, const std::string& path)
 {
     Outcome outcome;
+    const size_t streams = sound.streams.size();
     const int loop = sound.OpenLoop(path.c_str());
     const int effect = sound.OpenEffect(path.c_str());
     outcome.loaded = loop >= 0;
     if ((loop >= 0) != (effect >= 0))
         outcome.fault = "opened as one kind of sound and not the other";
-    else if (loop < 0 && !sound.streams.empty())
+    else if (loop < 0 && sound.streams.size() != streams)
         outcome.fault = "a refused file left a stream";
     if (!outcome.loaded)
         return outcome;
