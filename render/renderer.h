@@ -128,6 +128,17 @@ public:
     void DrawLighting();
     void DrawBufferView();
     void BindGBuffer();
+    // DrawLighting's steps: the constants the light passes share; each post pass's
+    // targets and blending, a light pass with its light's place; the pass's screen quad.
+    struct PostSurfaces {
+        GfxSurface* specular;
+        GfxSurface* diffuse;
+        GfxSurface* bright;   // the bright part of the lit frame
+        GfxSurface* blurred;  // and its blur
+    };
+    void SetLightConstants();
+    void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light);
+    void DrawPostPass(unsigned pass);
     // Render targets 0 and 1 (either may be null), 2 and 3 none.
     void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
