@@ -43,7 +43,7 @@ inline std::vector<std::string> LogMessages(const std::string& path)
 }
 
 // A renderer of its own (the game's renderer is the global; tests make as many as they
-// need). Its device is never released, as in the game.
+// need), released with its device at the end of the test.
 inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
 {
     auto renderer = std::make_unique<Renderer>();
