@@ -100,7 +100,7 @@ GameProcess::~GameProcess()
 
 bool GameProcess::Running()
 {
-    if (!exited && pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
+    if (!exited && pid > 0 && wait4(pid, &status, WNOHANG, &usage) == pid)
         exited = true;
     return pid > 0 && !exited;
 }

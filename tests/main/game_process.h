@@ -1,5 +1,6 @@
 #pragma once
 // Runs a built program of the game as its own process, the way a player starts it.
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -49,9 +50,12 @@ public:
     // Sends SIGTERM unless the program has ended and waits for the exit: the exit code, or
     // -1 for a crash or a hang.
     int Terminate();
+    // The most memory the program held resident at once (KiB), once it has ended.
+    long PeakResidentKiB() const { return usage.ru_maxrss; }
 
 private:
     pid_t pid;
     bool exited = false;
     int status = 0;
+    rusage usage = {};
 };
