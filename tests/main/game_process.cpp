@@ -12,7 +12,9 @@
 #include <thread>
 
 namespace {
-constexpr double kExitSeconds = 20.0;
+// Only a guard against a hang: under the sanitizers and a loaded machine the game may
+// still be starting when asked to close, and its leak check at exit takes a while.
+constexpr double kExitSeconds = 120.0;
 }
 
 std::filesystem::path BuildDir()
@@ -84,6 +86,8 @@ GameProcess::GameProcess(const std::string& program, const std::filesystem::path
             if (error < 0 || dup2(error, STDERR_FILENO) < 0)
                 _exit(127);
         }
+        // In the sanitizer build the game is checked for leaks at exit.
+        setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
         if (chdir(workingFolder.c_str()) == 0)
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);

@@ -22,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kStartSeconds = 30.0;
+// Only a guard: the sanitizer build on a loaded machine starts slowly.
+constexpr double kStartSeconds = 120.0;
 constexpr int kPollMilliseconds = 100;
 constexpr int kDefaultMapBlocks = 60;
 // Kept short for CI; SKYMENDER_KILL_LOOP sets a longer run.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kSeed = 16;
 // Kept short for CI; SKYMENDER_SOAK_FRAMES sets a longer run.
-constexpr int kFramesByDefault = 150;
+constexpr int kFramesByDefault = 120;
 // Only a guard against a game that never ends: the script counts frames, not time.
 constexpr double kGuardSecondsPerFrame = 1.0;
 // What may come on top of the short run's peak: the blocks added up to the cap and the

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kStartSeconds = 30.0;
+// Only a guard: the sanitizer build on a loaded machine starts slowly.
+constexpr double kStartSeconds = 120.0;
 
 struct LogLine {
     int minutes, seconds, milliseconds;

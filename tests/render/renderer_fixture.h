@@ -74,7 +74,9 @@ std::vector<GfxDevice::DrawRecord> RecordedDraws(Pass pass)
 inline std::vector<QuadVertex> QuadVerticesOf(const GfxDevice::DrawRecord& draw)
 {
     std::vector<QuadVertex> vertices(draw.vertexBytes.size() / sizeof(QuadVertex));
-    std::memcpy(vertices.data(), draw.vertexBytes.data(), vertices.size() * sizeof(QuadVertex));
+    // A draw of no vertices has no bytes to copy, and memcpy takes no null pointer.
+    if (!vertices.empty())
+        std::memcpy(vertices.data(), draw.vertexBytes.data(), vertices.size() * sizeof(QuadVertex));
     return vertices;
 }
 
