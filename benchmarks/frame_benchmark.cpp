@@ -9,10 +9,10 @@
 
 #include "app/view.h"
 #include "game/game_state.h"
+#include "harness/fresh_physics.h"
 #include "main/window_proc.h"
 #include "platform/window.h"
 #include "render/renderer.h"
-#include "tests/support/fresh_physics.h"
 #include "world/block.h"
 #include "world/block_colours.h"
 #include "world/connect_point.h"
@@ -39,7 +39,7 @@ void StartGame(const DisplayPreset& preset)
         std::exit(1);
     }
     gGameState.structures.clear();
-    testworld::RebuildPhysics();
+    harness::RebuildPhysics();
     for (int i = 0; i < kBlocks; ++i) {
         Structure* structure = new Structure;
         Block* block = new Block(structure, kColours[i % 5], 20.0f + (i % kColumns) * 38.0f,
@@ -50,8 +50,7 @@ void StartGame(const DisplayPreset& preset)
         block->AddBoundPoint(30, 0);
         block->AddBoundPoint(30, 36);
         block->AddBoundPoint(0, 36);
-        structure->CreateBody(0.0f);
-        gGameState.structures.push_back(structure);
+        gGameState.AddStructure(structure, 0.0f);
     }
 }
 

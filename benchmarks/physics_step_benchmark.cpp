@@ -12,11 +12,11 @@
 #include "app/timer.h"
 #include "game/game_state.h"
 #include "game/hero.h"
+#include "harness/fresh_physics.h"
 #include "world/block.h"
 #include "world/block_colours.h"
 #include "world/connect_point.h"
 #include "world/physics.h"
-#include "tests/support/fresh_physics.h"
 #include "world/structure.h"
 
 namespace {
@@ -44,8 +44,7 @@ Block* AddBlock(float x, float y, int cellsWide, uint32_t colour, int kind)
     block->AddBoundPoint(right, 0);
     block->AddBoundPoint(right, ConnectPoint::kHeight);
     block->AddBoundPoint(0, ConnectPoint::kHeight);
-    structure->CreateBody(0.0f);
-    gGameState.structures.push_back(structure);
+    gGameState.AddStructure(structure, 0.0f);
     return block;
 }
 
@@ -70,7 +69,7 @@ void BuildGameWorld()
     gGameState.structures.clear();
     gTimer.Init();
     gTimer.delta = kFrameSeconds;
-    testworld::RebuildPhysics();
+    harness::RebuildPhysics();
     // Static from the start, as every game step makes it.
     AddBlock(0, kFloorY, 80, BlockColour::kStone, BlockKind::kStone)->structure->body->SetType(b2_staticBody);
     for (int row = 0; row < kRows; ++row) {

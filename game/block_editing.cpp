@@ -184,6 +184,12 @@ void GameState::DeleteHovered()
         DeleteStructure(group);
         hovered = nullptr;
     }
+    // The scene editor's delete, during a drag too. Each root deletes at most one
+    // selected sprite below it; a root is never deleted itself.
+    if (editorMode) {
+        for (const std::unique_ptr<Node>& root : layerRoots)
+            root->DeleteSelected();
+    }
 }
 
 void GameState::CycleColour()

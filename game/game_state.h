@@ -26,6 +26,10 @@ public:
     // A fresh record replaces this one whole; the map must have been released first.
     GameState& operator=(GameState&&) = default;
 
+    // Once at start: opens every sound, makes the scene layers and loads the level's
+    // resting scene, with no cut-scene pending and every block held in place.
+    void Init();
+
     bool IsSpaceMode() const { return spaceMode; }
     bool IsAnchorAll() const { return anchorAll; }
     void ToggleAnchorAll() { anchorAll = !anchorAll; }
@@ -102,6 +106,28 @@ public:
     // malformed one is logged and changes nothing. True when the file was read.
     bool LoadScene(const char* name, float speed, bool animate);
 
+    // The scene editor, in the level editor only: each command acts on the selected
+    // sprites of all five layers.
+    // Q: the next layer becomes the one new sprites go to, and its root joins the selection.
+    void SelectNextLayer();
+    // Numpad - and +: one unit smaller or larger, with everything hanging below.
+    void ShrinkSelectedSprites();
+    void GrowSelectedSprites();
+    // K: the selected sprites jump to their home pose and ease back as the animation
+    // time is set.
+    void AnimateSelectedSprites();
+    // W, S, A, D: up and right by the given pixels.
+    void MoveSelectedSprites(float up, float right);
+    // I: the selected sprites' pose becomes their home.
+    void StoreSelectedSpritesHome();
+    // L and R: a tenth of a radian either way, with everything hanging below.
+    void RotateSelectedSpritesLeft();
+    void RotateSelectedSpritesRight();
+    // 1 to 9 and Z to B: a new sprite of that picture (1 to 14) under the first selected
+    // node, or else straight under the chosen layer's root; it follows the mouse until
+    // the left button is released.
+    void AddChildSprite(int spriteIndex);
+
     // Deletes every structure of the map with its blocks, taking any body still
     // registered with it, and forgets the hover and the drag; a reload that failed
     // behind Physics::Clear leaves the map so.
@@ -168,6 +194,12 @@ public:
     Node* newNode = nullptr;  // not owned: it lives in a layer
 
 private:
+    // The block nearest (x, y) within the hover reach becomes the hovered one.
+    void HoverBlockAt(int x, int y);
+    // The scene editor's mouse: the sprite nearest (x, y) within reach becomes the only
+    // selected one and follows the mouse.
+    void PickSprite(int x, int y);
+
     // Ends a drag: the grabbed group welds where it lies if asked, and its ghosts turn
     // back into normal blocks.
     void EndDrag(bool weld);
@@ -181,6 +213,7 @@ private:
     void PlaySandboxMusic();
 
     // Level-flow steps.
+    void EaseCutScene();
     void AdvanceCutScene();
     void BeginCutSceneStep(int step);
     void EndCutScene();

@@ -1,6 +1,7 @@
 // The per-frame level logic: clock, intro cut-scene, game-over pause, tutorial windows,
 // victory fade, checkpoints and edge scrolling.
 #include <algorithm>
+#include <cmath>
 
 #include "app/key_table.h"
 #include "app/timer.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr float kGameOverPauseSeconds = 2.0f;
+// The cut-scene drives its animation time itself; the speed is only stored.
+constexpr float kCutSceneSpeed = 0.0f;
 // The victory picture is opaque 5 s after the win.
 constexpr float kVictoryFadePerSecond = 0.2f;
 
@@ -37,6 +40,7 @@ void GameState::Update()
         levelTime += dt;
 
     stepElapsed = static_cast<float>(gTimer.ElapsedSince(stepStart));
+    EaseCutScene();
     AdvanceCutScene();
 
     if (gameOver)
@@ -56,6 +60,16 @@ void GameState::Update()
 
     if (sandbox || editorMode)
         SetEdgeScroll();
+}
+
+void GameState::EaseCutScene()
+{
+    // The held steps (1 s) stand still; the longer ones ease layer 0 in and out.
+    if (!cutSceneRunning || !(stepDuration > 1.0f))
+        return;
+    const float r = stepElapsed / stepDuration;
+    const float t = static_cast<float>((std::sin(r * 3.14159 - 1.570795) + 1.0) * 0.5);
+    layerRoots[0]->SetAnimationTime(t);
 }
 
 void GameState::AdvanceCutScene()
@@ -81,10 +95,13 @@ void GameState::BeginCutSceneStep(int step)
     stepStart = Timer::Now();
     stepElapsed = 0.0f;
     stepDuration = kCutSceneStepSeconds[step];
+    // Its pictures stand at their home pose until the step eases them.
+    LoadScene(kCutSceneStepScenes[step], kCutSceneSpeed, true);
 }
 
 void GameState::EndCutScene()
 {
+    LoadScene(kRestingScene, kCutSceneSpeed, false);
     cutSceneStep = -1;
     stepElapsed = 0.0f;
     cutSceneRunning = false;

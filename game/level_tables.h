@@ -18,3 +18,7 @@ constexpr unsigned kTutorialWindowSize = 256;
 // Length in seconds of each step of the intro cut-scene, by step. Step 0 is left at once.
 constexpr int kCutSceneLastStep = 5;
 extern const float kCutSceneStepSeconds[kCutSceneLastStep + 1];
+// The scene each step of the intro cut-scene loads, animated, as it begins (none for
+// step 0), and the level's resting scene that its end loads.
+extern const char* const kCutSceneStepScenes[kCutSceneLastStep + 1];
+constexpr const char* kRestingScene = "SceneState11.pzl";

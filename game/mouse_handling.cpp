@@ -43,6 +43,7 @@ void GameState::OnLeftButtonDown(int x, int y)
     if (editorMode) {
         gLog.Print(Log::kScreen, "X:%d, Y:%d", x, y);
         gLog.Print(Log::kScreen, "%d", selectedLayer);
+        PickSprite(x, y);
     }
 }
 
@@ -60,8 +61,11 @@ void GameState::OnRightButtonDown(int x, int y)
 void GameState::OnLeftButtonUp(int x, int y)
 {
     EndDrag(true);
-    if (editorMode)
+    if (editorMode) {
         gLog.Print(Log::kScreen, "X:%d, Y:%d", x, y);
+        for (const std::unique_ptr<Node>& root : layerRoots)
+            root->ClearDragged();
+    }
     // The hero's contacts follow the blocks' new kinds.
     gPhysics.RefilterHero();
 }

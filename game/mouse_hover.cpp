@@ -30,8 +30,19 @@ void GameState::OnViewMoved()
 void GameState::OnMouseMove(int x, int y)
 {
     ClearHover();
-    if (gMenuLink->IsVisible() || dragState != kNotDragging)
+    if (gMenuLink->IsVisible())
         return;
+    if (dragState == kNotDragging)
+        HoverBlockAt(x, y);
+    // The scene editor's dragged sprites follow the cursor, a block drag or not.
+    if (editorMode) {
+        for (const std::unique_ptr<Node>& root : layerRoots)
+            root->SetDraggedPosition(static_cast<float>(x), static_cast<float>(y));
+    }
+}
+
+void GameState::HoverBlockAt(int x, int y)
+{
     const float radius = editorMode ? kEditorHoverRadius : kHoverRadius;
     Block* block = gPhysics.FindBlockAt(radius, x, y);
     if (!block)

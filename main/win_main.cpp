@@ -5,6 +5,7 @@
 #include "app/log.h"
 #include "app/running.h"
 #include "app/timer.h"
+#include "audio/sound_manager.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "main/window_proc.h"
@@ -12,8 +13,8 @@
 #include "render/renderer.h"
 #include "world/physics.h"
 
-// The subsystems still to come join at the places named below, each between its log
-// lines. Only a missing window or device stops the start-up.
+// Only a missing window or device stops the start-up; without sound the game runs on
+// silently.
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
     // Logged before the file is open, so these three reach no file.
@@ -51,12 +52,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     gLog.Print(Log::kFile, "Complete Init Menu");
 
     gLog.Print(Log::kFile, "Begin Init Sound");
-    // SoundManager::Init; false -> log "Error init'ing sound".
+    if (!gSoundManager.Init())
+        gLog.Print(Log::kFile, "Error init'ing sound");
     gLog.Print(Log::kFile, "Complete Init Sound");
 
     gLog.Print(Log::kFile, "Complete Init Particle System");
 
-    // GameState::Init.
+    gGameState.Init();
 
     gLog.Print(Log::kFile, "Init Completed");
 
@@ -72,7 +74,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         if (!gRenderer.PumpMessage())
             gRunning = false;
         gRenderer.Render();
-        // SoundManager::Update.
+        gSoundManager.Update();
     }
 
     // A failed save has logged itself; the exit goes on.

@@ -1,5 +1,8 @@
 #include "main/window_proc.h"
 
+#include <iterator>
+#include <string>
+
 #include "app/key_table.h"
 #include "app/running.h"
 #include "app/view.h"
@@ -22,15 +25,35 @@ const struct {
     {VK_SPACE, [] { gGameState.CycleColour(); }},
     {VK_DELETE, [] { gGameState.DeleteHovered(); }},
     // The lit surface's clear colour, unbounded.
-    {'H', [] { gRenderer.surfaceClear[0] += 0.01f; }},
-    {'N', [] { gRenderer.surfaceClear[0] -= 0.01f; }},
-    {'J', [] { gRenderer.surfaceClear[1] += 0.01f; }},
-    {'M', [] { gRenderer.surfaceClear[1] -= 0.01f; }},
-    {'Y', [] { gRenderer.surfaceClear[2] += 0.01f; }},
-    {'U', [] { gRenderer.surfaceClear[2] -= 0.01f; }},
+    {'H', [] { gRenderer.controls.surfaceClear[0] += 0.01f; }},
+    {'N', [] { gRenderer.controls.surfaceClear[0] -= 0.01f; }},
+    {'J', [] { gRenderer.controls.surfaceClear[1] += 0.01f; }},
+    {'M', [] { gRenderer.controls.surfaceClear[1] -= 0.01f; }},
+    {'Y', [] { gRenderer.controls.surfaceClear[2] += 0.01f; }},
+    {'U', [] { gRenderer.controls.surfaceClear[2] -= 0.01f; }},
     {VK_ESCAPE, [] { gMenu.Open(gGameState.sandbox ? Menu::kSandboxPause : Menu::kGamePause); }},
     {VK_F2, [] { gMenu.Open(Menu::kBlockMenu); }},
+    // The scene editor; each does nothing outside the level editor.
+    {VK_ADD, [] { gGameState.GrowSelectedSprites(); }},
+    {VK_SUBTRACT, [] { gGameState.ShrinkSelectedSprites(); }},
+    {'R', [] { gGameState.RotateSelectedSpritesRight(); }},
+    {'L', [] { gGameState.RotateSelectedSpritesLeft(); }},
+    {'I', [] { gGameState.StoreSelectedSpritesHome(); }},
+    {'Q', [] { gGameState.SelectNextLayer(); }},
+    {'K', [] { gGameState.AnimateSelectedSprites(); }},
+    {'W', [] { gGameState.MoveSelectedSprites(10, 0); }},
+    {'S', [] { gGameState.MoveSelectedSprites(-10, 0); }},
+    {'A', [] { gGameState.MoveSelectedSprites(0, -10); }},
+    {'D', [] { gGameState.MoveSelectedSprites(0, 10); }},
 };
+
+// The scene editor's new sprites: pictures 1 to 9 on the digits, 10 to 14 on Z to B.
+constexpr WPARAM kLetterPictureKeys[] = {'Z', 'X', 'C', 'V', 'B'};
+constexpr int kFirstLetterPicture = 10;
+
+// F3 to F12 load "SceneState3.pzl" to "SceneState12.pzl", in every mode; a scene that
+// is not there yet is written from the layers on screen.
+constexpr float kSceneKeySpeed = 0.01f;
 
 void RunGameKey(WPARAM key)
 {
@@ -39,6 +62,20 @@ void RunGameKey(WPARAM key)
             entry.command();
             return;
         }
+    }
+    if (key >= '1' && key <= '9') {
+        gGameState.AddChildSprite(static_cast<int>(key - '0'));
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(std::size(kLetterPictureKeys)); ++i) {
+        if (kLetterPictureKeys[i] == key) {
+            gGameState.AddChildSprite(kFirstLetterPicture + i);
+            return;
+        }
+    }
+    if (key >= VK_F3 && key <= VK_F12) {
+        const std::string name = "SceneState" + std::to_string(key - VK_F3 + 3) + ".pzl";
+        gGameState.LoadScene(name.c_str(), kSceneKeySpeed, false);
     }
 }
 

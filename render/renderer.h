@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Block;
 class GfxEffect;
 class GfxFont;
 class QuadBatch;
+class TexturePrefetch;
 
 // The one drawing object: the game's window, the graphics device and every drawing
 // resource. It draws what the view (app/view.h) shows.
@@ -96,14 +98,16 @@ public:
     void DrawBlocks();
 
     // Whether the button's icon names a loaded Button texture.
-    bool HasButtonTexture(unsigned icon) const { return icon < buttonTextures.size(); }
+    bool HasButtonTexture(unsigned icon) const { return icon < textures.buttonTextures.size(); }
 
     // Start-up steps, in Init's order.
     bool CreateFonts();
     bool CreateLine();
     bool CreateDrawBuffers();
-    bool LoadTexture(const char* path, GfxTexture** texture);
-    bool LoadMRTTexture(const char* name, MRTTexture* set);
+    // A texture file, or a set's three maps; smallestDrawnSide is the fewest screen
+    // pixels a texture side is ever drawn over, 0 when it may be drawn at any size.
+    bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0);
+    bool LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide = 0);
 
     // The frame's passes.
     // One orthographic view that follows the camera, given to the sprite effect too.
@@ -127,6 +131,17 @@ public:
     void DrawLighting();
     void DrawBufferView();
     void BindGBuffer();
+    // DrawLighting's steps: the constants the light passes share; each post pass's
+    // targets and blending, a light pass with its light's place; the pass's screen quad.
+    struct PostSurfaces {
+        GfxSurface* specular;
+        GfxSurface* diffuse;
+        GfxSurface* bright;   // the bright part of the lit frame
+        GfxSurface* blurred;  // and its blur
+    };
+    void SetLightConstants();
+    void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light);
+    void DrawPostPass(unsigned pass);
     // Render targets 0 and 1 (either may be null), 2 and 3 none.
     void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
@@ -135,65 +150,96 @@ public:
     // when throughEffect is set and the effect exists, else plainly.
     void DrawQuadVertices(unsigned count, bool throughEffect);
 
-    float surfaceClear[3];
-    int bufferViewMode;
-    GfxTexture* ComitTex;
-    HWND window;
-    GfxDevice* device;
-    GfxVertexDeclaration* quadDeclaration;
-    GfxTexture* MRTAlbedo;
-    GfxTexture* MRTDepth;
-    GfxTexture* MRTNormal;
-    GfxTexture* MRTSurface;
-    GfxTexture* MRT2Specular;
-    GfxTexture* MRT2Diffuse;
-    GfxTexture* ramp;
-    GfxTexture* specramp;
-    GfxTexture* BlockAlbedoTex;
-    GfxTexture* BlockNormalTex;
-    GfxTexture* BlockDepthTex;
-    GfxTexture* HeroTex;
-    GfxTexture* HeroNormals;
-    GfxTexture* HeroDepth;
-    GfxTexture* LineTex;
-    GfxTexture* DefaultNormal;
-    GfxTexture* DefaultDepth;
-    GfxTexture* BackgroundTex;
-    GfxTexture* MenuTop;
-    std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
-    std::vector<MRTTexture> spriteTextures;
-    // Parallax tiles, in member order set 4, set 3, set 2, set 1.
-    std::vector<MRTTexture> backgroundTiles4;
-    std::vector<MRTTexture> backgroundTiles3;
-    std::vector<MRTTexture> backgroundTiles2;
-    std::vector<MRTTexture> backgroundTiles1;
-    std::vector<GfxTexture*> tutorialWindowTextures;
-    std::vector<GfxTexture*> particleTextures;
-    std::vector<GfxTexture*> buttonTextures;
-    D3DPRESENT_PARAMETERS presentParameters;
-    GfxFont* bigFont;
-    GfxFont* smallFont;
-    GfxVertexBuffer* quadVertexBuffer;
-    GfxIndexBuffer* quadIndexBuffer;
-    GfxVertexBuffer* screenVertexBuffer;
-    GfxSurface* backBufferSurface;
-    GfxSurface* deviceDepthSurface;
-    GfxSurface* ownDepthSurface;
-    GfxTexture* lastFrame;
-    GfxTexture* frame;
-    GfxTexture* pp1;
-    GfxTexture* pp2;
-    GfxEffect* postEffect;
-    GfxEffect* spriteEffect;
-
-    std::list<SketchLine> sketchLines;
-    bool lineReady;
-    bool postUsable;
-    bool mrtUsable;
-    float menuAlpha;
-
-    // Why Init failed, for the message the program ends with.
+    // The window and the device, made once by Init, and why Init failed, for the
+    // message the program ends with.
+    HWND window = nullptr;
+    GfxDevice* device = nullptr;
+    D3DPRESENT_PARAMETERS presentParameters = {};
     std::string failureReason;
+    // The texture files decoding ahead while Init runs; none after it.
+    std::shared_ptr<TexturePrefetch> texturePrefetch;
+
+    // What the keys and the menu set: the MRTSurface fill, the G-buffer view mode and
+    // the menu's fade alpha.
+    struct Controls {
+        float surfaceClear[3] = {};
+        int bufferViewMode = 0;
+        float menuAlpha = 0.0f;
+    } controls;
+
+    // What the frame draws and empties: the queued lines, refused until the line is
+    // ready, and each scene layer's filed sprites by picture.
+    struct Queues {
+        std::list<SketchLine> sketchLines;
+        bool lineReady = false;
+        std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
+    } queues;
+
+    // The textures read from the assets folder, with the numbered sets.
+    struct Textures {
+        GfxTexture* ComitTex = nullptr;
+        GfxTexture* ramp = nullptr;
+        GfxTexture* specramp = nullptr;
+        GfxTexture* BlockAlbedoTex = nullptr;
+        GfxTexture* BlockNormalTex = nullptr;
+        GfxTexture* BlockDepthTex = nullptr;
+        GfxTexture* HeroTex = nullptr;
+        GfxTexture* HeroNormals = nullptr;
+        GfxTexture* HeroDepth = nullptr;
+        GfxTexture* LineTex = nullptr;
+        GfxTexture* DefaultNormal = nullptr;
+        GfxTexture* DefaultDepth = nullptr;
+        GfxTexture* BackgroundTex = nullptr;
+        GfxTexture* MenuTop = nullptr;
+        std::vector<MRTTexture> spriteTextures;
+        // Parallax tiles, in member order set 4, set 3, set 2, set 1.
+        std::vector<MRTTexture> backgroundTiles4;
+        std::vector<MRTTexture> backgroundTiles3;
+        std::vector<MRTTexture> backgroundTiles2;
+        std::vector<MRTTexture> backgroundTiles1;
+        std::vector<GfxTexture*> tutorialWindowTextures;
+        std::vector<GfxTexture*> particleTextures;
+        std::vector<GfxTexture*> buttonTextures;
+    } textures;
+
+    // What the passes draw into: the G-buffer, the post targets and the surfaces.
+    struct Targets {
+        GfxTexture* MRTAlbedo = nullptr;
+        GfxTexture* MRTDepth = nullptr;
+        GfxTexture* MRTNormal = nullptr;
+        GfxTexture* MRTSurface = nullptr;
+        GfxTexture* MRT2Specular = nullptr;
+        GfxTexture* MRT2Diffuse = nullptr;
+        GfxTexture* lastFrame = nullptr;
+        GfxTexture* frame = nullptr;
+        GfxTexture* pp1 = nullptr;
+        GfxTexture* pp2 = nullptr;
+        GfxSurface* backBufferSurface = nullptr;
+        GfxSurface* deviceDepthSurface = nullptr;
+        GfxSurface* ownDepthSurface = nullptr;
+    } targets;
+
+    // The vertex and index buffers every quad and the screen passes are drawn from.
+    struct Buffers {
+        GfxVertexDeclaration* quadDeclaration = nullptr;
+        GfxVertexBuffer* quadVertexBuffer = nullptr;
+        GfxIndexBuffer* quadIndexBuffer = nullptr;
+        GfxVertexBuffer* screenVertexBuffer = nullptr;
+    } buffers;
+
+    struct Fonts {
+        GfxFont* bigFont = nullptr;
+        GfxFont* smallFont = nullptr;
+    } fonts;
+
+    // The two effect files (null when unreadable) and which passes they allow: post
+    // processing, and the G-buffer pipeline in use.
+    struct Effects {
+        GfxEffect* postEffect = nullptr;
+        GfxEffect* spriteEffect = nullptr;
+        bool postUsable = false;
+        bool mrtUsable = false;
+    } effects;
 
 private:
     bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
@@ -211,11 +257,15 @@ private:
     // the texture stages.
     void SetDeviceStates();
     void LoadRamps();
+    // Starts decoding every texture file Init will load on worker threads; each load
+    // takes its file from there.
+    void StartTexturePrefetch();
     void SetTextureStages();
     void LoadEffects();
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);
-    void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list);
+    void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list, int smallestDrawnSide = 0);
+    void LoadTutorialWindowTextures();
     // Text space (1024 x 768) to back-buffer pixels.
     TextRect ToTextSpace(int left, int top, int right, int bottom) const;
     void DrawTextAt(GfxFont* font, int x, int y, const char* format, va_list arguments);

@@ -11,17 +11,17 @@
 namespace {
 
 struct ParallaxRow {
-    std::vector<MRTTexture> Renderer::*tiles;
+    std::vector<MRTTexture> Renderer::Textures::*tiles;
     bool drawn;  // set 2 only moves its scene layer
     float depthMin;
     int layer;   // the scene layer that moves with the set
 };
 
 const ParallaxRow kParallaxRows[] = {
-    {&Renderer::backgroundTiles1, true, 0.0f, 4},
-    {&Renderer::backgroundTiles2, false, 0.0f, 3},
-    {&Renderer::backgroundTiles3, true, 0.4f, 2},
-    {&Renderer::backgroundTiles4, true, 0.6f, 1},
+    {&Renderer::Textures::backgroundTiles1, true, 0.0f, 4},
+    {&Renderer::Textures::backgroundTiles2, false, 0.0f, 3},
+    {&Renderer::Textures::backgroundTiles3, true, 0.4f, 2},
+    {&Renderer::Textures::backgroundTiles4, true, 0.6f, 1},
 };
 
 constexpr int kTilesDrawn = 3;
@@ -31,7 +31,7 @@ constexpr int kTilesDrawn = 3;
 void Renderer::DrawParallaxBackground()
 {
     for (const ParallaxRow& row : kParallaxRows) {
-        const std::vector<MRTTexture>& tiles = this->*row.tiles;
+        const std::vector<MRTTexture>& tiles = textures.*row.tiles;
         // A set without tiles draws none and leaves its layer where the level has it.
         const ParallaxPlacement place =
             tiles.empty() ? ParallaxPlacement{0, 0.0f} : PlaceTileSet(tiles.size(), gView.cameraX, gView.cameraMaxX);
@@ -54,20 +54,20 @@ void Renderer::DrawParallaxBackground()
 void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin)
 {
     device->SetTexture(0, set.albedo);
-    if (spriteEffect != nullptr) {
-        spriteEffect->SetTexture("albedo", set.albedo);
+    if (effects.spriteEffect != nullptr) {
+        effects.spriteEffect->SetTexture("albedo", set.albedo);
         if (set.lit) {
-            spriteEffect->SetTexture("depth", set.depth);
-            spriteEffect->SetTexture("normal", set.normal);
+            effects.spriteEffect->SetTexture("depth", set.depth);
+            effects.spriteEffect->SetTexture("normal", set.normal);
         } else {
-            spriteEffect->SetTechnique("UnlitSprite");
+            effects.spriteEffect->SetTechnique("UnlitSprite");
         }
-        spriteEffect->SetFloat("depthRange", 0.2f);
-        spriteEffect->SetFloat("depthMin", depthMin);
+        effects.spriteEffect->SetFloat("depthRange", 0.2f);
+        effects.spriteEffect->SetFloat("depthMin", depthMin);
     }
     BindQuadBuffers();
     void* locked = nullptr;
-    if (!quadVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+    if (!buffers.quadVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
         gLog.Print(Log::kFile, "ERROR, could not lock quadVertexBuffer, had to quit rendering");
         return;
     }
@@ -80,8 +80,8 @@ void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin
     QuadVertex* vertices = static_cast<QuadVertex*>(locked);
     for (int j = 0; j < 4; ++j)
         vertices[j] = {{x + cornerX[j], -256 + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
-    quadVertexBuffer->Unlock();
-    DrawQuadVertices(4, mrtUsable && gView.lightingOn);
-    if (!set.lit && spriteEffect != nullptr)
-        spriteEffect->SetTechnique("LitSprite");
+    buffers.quadVertexBuffer->Unlock();
+    DrawQuadVertices(4, effects.mrtUsable && gView.lightingOn);
+    if (!set.lit && effects.spriteEffect != nullptr)
+        effects.spriteEffect->SetTechnique("LitSprite");
 }

@@ -26,16 +26,16 @@ bool Renderer::IsBlockVisible(const Block* block) const
 
 void Renderer::DrawBlocks()
 {
-    QuadBatch batch(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, true); });
+    QuadBatch batch(buffers.quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, true); });
     if (!batch.Begin())
         return;
-    device->SetTexture(0, BlockAlbedoTex);
-    if (spriteEffect != nullptr) {
-        spriteEffect->SetTexture("albedo", BlockAlbedoTex);
-        spriteEffect->SetTexture("depth", BlockDepthTex);
-        spriteEffect->SetTexture("normal", BlockNormalTex);
-        spriteEffect->SetFloat("depthRange", 0.2f);
-        spriteEffect->SetFloat("depthMin", 0.8f);
+    device->SetTexture(0, textures.BlockAlbedoTex);
+    if (effects.spriteEffect != nullptr) {
+        effects.spriteEffect->SetTexture("albedo", textures.BlockAlbedoTex);
+        effects.spriteEffect->SetTexture("depth", textures.BlockDepthTex);
+        effects.spriteEffect->SetTexture("normal", textures.BlockNormalTex);
+        effects.spriteEffect->SetFloat("depthRange", 0.2f);
+        effects.spriteEffect->SetFloat("depthMin", 0.8f);
     }
     const float cornerV[4] = {0, 0, 1, 1};
     for (Structure* structure : gGameState.structures)
@@ -46,7 +46,7 @@ void Renderer::DrawBlocks()
             int alpha = 255;
             if (!stone && block->tint < 1.0f)
                 alpha = static_cast<int>(block->tint * 127.5f);
-            alpha = static_cast<int>((1.0f - menuAlpha) * static_cast<float>(alpha));
+            alpha = static_cast<int>((1.0f - controls.menuAlpha) * static_cast<float>(alpha));
             const float row = static_cast<float>(block->GetTextureFrame());
 
             const b2Transform& transform = structure->body->GetTransform();
@@ -66,7 +66,7 @@ void Renderer::DrawBlocks()
 
             if (!stone && block->tint > 1.0f) {
                 int highlight = static_cast<int>((block->tint - 1.0f) * 255.0f);
-                highlight = static_cast<int>((1.0f - menuAlpha) * static_cast<float>(highlight));
+                highlight = static_cast<int>((1.0f - controls.menuAlpha) * static_cast<float>(highlight));
                 for (QuadVertex& vertex : quad)
                     vertex.colour = static_cast<uint32_t>(highlight) << 24 | 0xFFFFFF;
                 std::copy(quad, quad + 4, batch.Quad());

@@ -30,16 +30,16 @@ uint32_t FillChannel(float value)
 
 void Renderer::EndFrame()
 {
-    if (gView.lightingOn && mrtUsable)
+    if (gView.lightingOn && effects.mrtUsable)
         DrawLighting();
 
-    device->SetRenderTarget(0, backBufferSurface);
+    device->SetRenderTarget(0, targets.backBufferSurface);
     for (int target = 1; target < GfxDevice::kMaxRenderTargets; ++target)
         device->SetRenderTarget(target, nullptr);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->Present();
     device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
-    if (mrtUsable && gView.lightingOn)
+    if (effects.mrtUsable && gView.lightingOn)
         BindGBuffer();
 }
 
@@ -58,95 +58,44 @@ void Renderer::DrawLighting()
     const uint32_t fillMode = device->GetRenderState(D3DRS_FILLMODE);
     device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
 
-    GfxSurface* specular = MRT2Specular->GetSurfaceLevel(0);
-    GfxSurface* diffuse = MRT2Diffuse->GetSurfaceLevel(0);
-    GfxSurface* bright = pp1->GetSurfaceLevel(0);
-    GfxSurface* blurred = pp2->GetSurfaceLevel(0);
+    const PostSurfaces surfaces = {targets.MRT2Specular->GetSurfaceLevel(0), targets.MRT2Diffuse->GetSurfaceLevel(0),
+                                   targets.pp1->GetSurfaceLevel(0), targets.pp2->GetSurfaceLevel(0)};
 
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    SetTargets(specular, diffuse);
+    SetTargets(surfaces.specular, surfaces.diffuse);
     device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    postEffect->SetTechnique("DifferedShade");
-    const D3DXVECTOR3 viewDirection = {0, 0, 1};
-    D3DXVECTOR3 lightDirection = {1, -1, 0};
-    D3DXVec3Normalize(&lightDirection, &lightDirection);
-    const float lightColour[4] = {1, 1, 1, 1};
-    postEffect->SetValue("g_ViewDir", &viewDirection, sizeof viewDirection);
-    postEffect->SetValue("g_LightDir", &lightDirection, sizeof lightDirection);
-    postEffect->SetValue("g_LightColor", lightColour, sizeof lightColour);
+    SetLightConstants();
     // The light at the cursor, in world pixels.
     std::vector<D3DXVECTOR3> lights = {
         {gView.CursorWorldX(), gView.CursorWorldY(), kMouseLightHeight}};
 
     unsigned passes = 0;
-    postEffect->Begin(&passes, 0);
+    effects.postEffect->Begin(&passes, 0);
     for (unsigned i = 0; i < passes; ++i) {
         // Pass 0 once for every light of the list, then pass 1 for the fixed light.
         if (i == kLightPass && lights.empty())
             i = kFixedLightPass;
         else if (i == kFixedLightPass && !lights.empty())
             i = kLightPass;
-        device->SetDepthStencilSurface(ownDepthSurface);
-        switch (i) {
-        case kLightPass:
-        case kFixedLightPass: {
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-            D3DXVECTOR3 light = kFixedLight;
-            if (i == kLightPass) {
-                light = lights.back();
-                lights.pop_back();
-            }
-            // Pixels from the view's top-left corner.
-            const D3DXVECTOR3 position = {light.x - gView.cameraX, light.y - gView.cameraY, light.z};
-            postEffect->SetValue("g_LightPos", &position, sizeof position);
-            SetTargets(specular, diffuse);
-            break;
+        D3DXVECTOR3 light = kFixedLight;
+        if (i == kLightPass) {
+            light = lights.back();
+            lights.pop_back();
         }
-        case kBrightPass:
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-            SetTargets(bright, nullptr);
-            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 0.0f, 0);
-            break;
-        case kBlurPass:
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-            SetTargets(blurred, nullptr);
-            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
-            break;
-        case kComposePass:
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-            SetTargets(backBufferSurface, nullptr);
-            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
-            break;
-        }
-        postEffect->BeginPass(i);
-        // Set after the pass begins, over whatever the pass sets: every pass but the
-        // bright pass adds to its target.
-        if (i != kBrightPass) {
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-        }
-        device->SetRenderState(D3DRS_ZENABLE, 0);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-        device->SetStreamSource(0, screenVertexBuffer, 0, sizeof(ScreenVertex));
-        device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
-        // The first of the buffer's two quads: the one sampled at texel centres.
-        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        postEffect->EndPass();
+        TargetPostPass(i, surfaces, light);
+        DrawPostPass(i);
     }
-    postEffect->End();
+    effects.postEffect->End();
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 
     device->SetRenderState(D3DRS_ZENABLE, 0);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-    SetTargets(backBufferSurface, nullptr);
-    if (postUsable && bufferViewMode != 0)
+    SetTargets(targets.backBufferSurface, nullptr);
+    if (effects.postUsable && controls.bufferViewMode != 0)
         DrawBufferView();
 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
@@ -155,6 +104,70 @@ void Renderer::DrawLighting()
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
     device->SetRenderState(D3DRS_ZENABLE, 1);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+}
+
+void Renderer::SetLightConstants()
+{
+    effects.postEffect->SetTechnique("DifferedShade");
+    const D3DXVECTOR3 viewDirection = {0, 0, 1};
+    D3DXVECTOR3 lightDirection = {1, -1, 0};
+    D3DXVec3Normalize(&lightDirection, &lightDirection);
+    const float lightColour[4] = {1, 1, 1, 1};
+    effects.postEffect->SetValue("g_ViewDir", &viewDirection, sizeof viewDirection);
+    effects.postEffect->SetValue("g_LightDir", &lightDirection, sizeof lightDirection);
+    effects.postEffect->SetValue("g_LightColor", lightColour, sizeof lightColour);
+}
+
+void Renderer::TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light)
+{
+    device->SetDepthStencilSurface(targets.ownDepthSurface);
+    switch (pass) {
+    case kLightPass:
+    case kFixedLightPass: {
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        // Pixels from the view's top-left corner.
+        const D3DXVECTOR3 position = {light.x - gView.cameraX, light.y - gView.cameraY, light.z};
+        effects.postEffect->SetValue("g_LightPos", &position, sizeof position);
+        SetTargets(surfaces.specular, surfaces.diffuse);
+        break;
+    }
+    case kBrightPass:
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        SetTargets(surfaces.bright, nullptr);
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 0.0f, 0);
+        break;
+    case kBlurPass:
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        SetTargets(surfaces.blurred, nullptr);
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+        break;
+    case kComposePass:
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        SetTargets(targets.backBufferSurface, nullptr);
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+        break;
+    }
+}
+
+void Renderer::DrawPostPass(unsigned pass)
+{
+    effects.postEffect->BeginPass(pass);
+    // Set after the pass begins, over whatever the pass sets: every pass but the
+    // bright pass adds to its target.
+    if (pass != kBrightPass) {
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    }
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    device->SetStreamSource(0, buffers.screenVertexBuffer, 0, sizeof(ScreenVertex));
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    // The first of the buffer's two quads: the one sampled at texel centres.
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    effects.postEffect->EndPass();
 }
 
 void Renderer::DrawBufferView()
@@ -166,31 +179,31 @@ void Renderer::DrawBufferView()
         float x, y;
         GfxTexture* texture;
     } quarters[] = {
-        {1, 0, 0, MRTAlbedo}, {1, h, 0, MRTDepth},       {1, 0, 384, MRTNormal}, {1, h, 384, MRTSurface},
-        {2, h, 0, MRT2Diffuse}, {2, h, 384, MRT2Specular},
+        {1, 0, 0, targets.MRTAlbedo},    {1, h, 0, targets.MRTDepth},    {1, 0, 384, targets.MRTNormal},
+        {1, h, 384, targets.MRTSurface}, {2, h, 0, targets.MRT2Diffuse}, {2, h, 384, targets.MRT2Specular},
     };
     for (const auto& quarter : quarters)
-        if (quarter.mode == bufferViewMode)
+        if (quarter.mode == controls.bufferViewMode)
             DrawQuad(gView.cameraX + quarter.x, gView.cameraY + quarter.y, 1.0f, quarter.texture, h, 384, nullptr);
 }
 
 void Renderer::BindGBuffer()
 {
-    const uint32_t surfaceFill = kBlack | FillChannel(surfaceClear[0]) << 16 | FillChannel(surfaceClear[1]) << 8 |
-                                 FillChannel(surfaceClear[2]);
+    const uint32_t surfaceFill = kBlack | FillChannel(controls.surfaceClear[0]) << 16 |
+                                 FillChannel(controls.surfaceClear[1]) << 8 | FillChannel(controls.surfaceClear[2]);
     const struct {
         GfxTexture* texture;
         D3DCOLOR fill;
-    } targets[] = {
-        {MRTAlbedo, kAlbedoFill},
-        {MRTNormal, kNormalFill},
-        {MRTDepth, kBlack},
-        {MRTSurface, surfaceFill},
+    } gBuffer[] = {
+        {targets.MRTAlbedo, kAlbedoFill},
+        {targets.MRTNormal, kNormalFill},
+        {targets.MRTDepth, kBlack},
+        {targets.MRTSurface, surfaceFill},
     };
     GfxSurface* surfaces[4];
     bool complete = true;
     for (int i = 0; i < 4; ++i) {
-        surfaces[i] = targets[i].texture != nullptr ? targets[i].texture->GetSurfaceLevel(0) : nullptr;
+        surfaces[i] = gBuffer[i].texture != nullptr ? gBuffer[i].texture->GetSurfaceLevel(0) : nullptr;
         if (surfaces[i] == nullptr) {
             gLog.Print(Log::kFile, "Error Setting MRT");
             complete = false;
@@ -199,14 +212,14 @@ void Renderer::BindGBuffer()
     // Without all four targets the frame would draw into nothing: it goes on into the
     // back buffer, unlit, from now on.
     if (!complete) {
-        mrtUsable = false;
+        effects.mrtUsable = false;
         return;
     }
     for (int i = 0; i < 4; ++i) {
-        device->ColorFill(surfaces[i], targets[i].fill);
+        device->ColorFill(surfaces[i], gBuffer[i].fill);
         device->SetRenderTarget(i, surfaces[i]);
         if (i == 0)
-            device->SetDepthStencilSurface(deviceDepthSurface);
+            device->SetDepthStencilSurface(targets.deviceDepthSurface);
     }
     for (D3DRENDERSTATETYPE mask :
          {D3DRS_COLORWRITEENABLE, D3DRS_COLORWRITEENABLE1, D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3})

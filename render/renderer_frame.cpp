@@ -63,12 +63,12 @@ void Renderer::SetWorldTransforms()
     device->SetTransform(D3DTS_VIEW, identity);
     device->SetTransform(D3DTS_WORLD, identity);
     // Blocks always draw through the sprite effect, so it gets the view every frame.
-    if (spriteEffect != nullptr) {
+    if (effects.spriteEffect != nullptr) {
         D3DXMATRIX view, viewProjection;
         device->GetTransform(D3DTS_VIEW, &view);
         device->GetTransform(D3DTS_PROJECTION, &projection);
         D3DXMatrixMultiply(&viewProjection, &view, &projection);
-        spriteEffect->SetMatrix("g_mViewProj", viewProjection);
+        effects.spriteEffect->SetMatrix("g_mViewProj", viewProjection);
     }
 }
 
@@ -77,11 +77,11 @@ void Renderer::DrawScreenQuads()
     // The full-screen background quad: its bottom edge is the view's; invisible until
     // the victory fade raises its alpha.
     const int view = gView.ViewWidth();
-    DrawQuad(gView.cameraX, gView.cameraY - static_cast<float>(view - 768), gView.backgroundAlpha, BackgroundTex,
-             static_cast<float>(view), static_cast<float>(view), nullptr);
+    DrawQuad(gView.cameraX, gView.cameraY - static_cast<float>(view - 768), gView.backgroundAlpha,
+             textures.BackgroundTex, static_cast<float>(view), static_cast<float>(view), nullptr);
     // The menu banner fades in with the menu.
-    DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, menuAlpha * 1.3333334f, MenuTop, 512, 512,
-             nullptr);
+    DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, controls.menuAlpha * 1.3333334f,
+             textures.MenuTop, 512, 512, nullptr);
 }
 
 void Renderer::DrawEditorText()
@@ -97,18 +97,18 @@ bool Renderer::DrawTutorialWindows()
         return true;
     // Windows with a picture are one quad each; the others are panels cut from row 1 of
     // the block texture, batched.
-    QuadBatch panels(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
+    QuadBatch panels(buffers.quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
     bool panelsStarted = false;
     const float cornerV[4] = {0, 0, 1, 1};
     for (const TutorialWindow& window : gMenuLink->TutorialWindows()) {
         const float x = static_cast<float>(window.x), y = static_cast<float>(window.y);
         const float w = static_cast<float>(window.w), h = static_cast<float>(window.h);
-        if (static_cast<unsigned>(window.icon) < tutorialWindowTextures.size()) {
-            DrawQuad(x, y, window.alpha, tutorialWindowTextures[window.icon], w, h, nullptr);
+        if (static_cast<unsigned>(window.icon) < textures.tutorialWindowTextures.size()) {
+            DrawQuad(x, y, window.alpha, textures.tutorialWindowTextures[window.icon], w, h, nullptr);
             continue;
         }
         if (!panelsStarted) {
-            device->SetTexture(0, BlockAlbedoTex);
+            device->SetTexture(0, textures.BlockAlbedoTex);
             if (!panels.Begin())
                 return false;
             panelsStarted = true;
@@ -128,7 +128,7 @@ bool Renderer::DrawTutorialWindows()
     panels.End();
     // Border and text over the panels, so the text stays black under the panels' white.
     for (const TutorialWindow& window : gMenuLink->TutorialWindows())
-        if (static_cast<unsigned>(window.icon) >= tutorialWindowTextures.size())
+        if (static_cast<unsigned>(window.icon) >= textures.tutorialWindowTextures.size())
             gMenuDrawing->DrawTutorialWindow(window);
     return true;
 }

@@ -10,24 +10,26 @@
 
 bool Renderer::DrawHero()
 {
-    const bool throughEffect = mrtUsable && gView.lightingOn;
-    QuadBatch batch(quadVertexBuffer, [this, throughEffect](unsigned count) { DrawQuadVertices(count, throughEffect); });
+    const bool throughEffect = effects.mrtUsable && gView.lightingOn;
+    QuadBatch batch(buffers.quadVertexBuffer,
+                    [this, throughEffect](unsigned count) { DrawQuadVertices(count, throughEffect); });
     if (!batch.Begin())
         return false;
-    device->SetTexture(0, HeroTex);
+    device->SetTexture(0, textures.HeroTex);
     if (throughEffect) {
-        spriteEffect->SetTexture("albedo", HeroTex);
-        spriteEffect->SetTexture("depth", HeroDepth);
-        spriteEffect->SetTexture("normal", HeroNormals);
-        spriteEffect->SetFloat("depthRange", 0.2f);
-        spriteEffect->SetFloat("depthMin", 0.8f);
+        effects.spriteEffect->SetTexture("albedo", textures.HeroTex);
+        effects.spriteEffect->SetTexture("depth", textures.HeroDepth);
+        effects.spriteEffect->SetTexture("normal", textures.HeroNormals);
+        effects.spriteEffect->SetFloat("depthRange", 0.2f);
+        effects.spriteEffect->SetFloat("depthMin", 0.8f);
     }
     if (!gGameState.gameOver) {
         const float cornerX[4] = {-55, 55, 55, -55};
         const float cornerY[4] = {-65, -65, 45, 45};
         const float cornerU[4] = {0, 1, 1, 0};
         const float cornerV[4] = {0, 0, 1, 1};
-        const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>((1.0f - menuAlpha) * 255.0f)) << 24 | 0xFFFFFF;
+        const D3DCOLOR colour =
+            static_cast<D3DCOLOR>(static_cast<int>((1.0f - controls.menuAlpha) * 255.0f)) << 24 | 0xFFFFFF;
         for (b2Body* body : gPhysics.heroBodies) {
             const Hero* hero = Physics::DataOf(body->GetFixtureList())->hero;
             const b2Vec2 position = kPixelsPerMetre * body->GetPosition();

@@ -30,10 +30,14 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     gView.clientWidth = gView.backBufferWidth = gGBufferWidth = preset.width;
     gView.clientHeight = gView.backBufferHeight = gGBufferHeight = preset.height;
     gView.aspect = preset.aspect;
-    postUsable = true;
+    effects.postUsable = true;
 
-    if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset))
+    // Decoding needs no device: it runs while the window and the device are made.
+    StartTexturePrefetch();
+    if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset)) {
+        texturePrefetch.reset();
         return false;
+    }
 
     SetDeviceStates();
 
@@ -44,6 +48,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     if (!CreateFonts()) {
         gLog.Print(Log::kFile, "Error, could not load font.");
         failureReason = "the fonts could not be created";
+        texturePrefetch.reset();
         return false;
     }
     if (!CreateLine())
@@ -51,10 +56,11 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     if (!CreateDrawBuffers()) {
         gLog.Print(Log::kFile, "Error, could not create draw buffers.");
         failureReason = "the draw buffers could not be created";
+        texturePrefetch.reset();
         return false;
     }
     Setup2DProjection();
-    if (postUsable)
+    if (effects.postUsable)
         gLog.Print(Log::kFile, "Post Processing Active");
 
     SetTextureStages();
@@ -67,7 +73,8 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     gView.cameraMinX = 0;
     gView.cameraMinY = 0;
 
-    LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &tutorialWindowTextures);
+    LoadTutorialWindowTextures();
+    texturePrefetch.reset();
     gLog.Print(Log::kFile, "Finished Renderer Init");
     return true;
 }
@@ -101,20 +108,6 @@ void Renderer::SetDeviceStates()
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-}
-
-void Renderer::LoadRamps()
-{
-    LoadTexture("..\\assets\\images\\ramp.png", &ramp);
-    LoadTexture("..\\assets\\images\\specramp.png", &specramp);
-    if (postUsable) {
-        postEffect->SetTexture("ramp", ramp);
-        postEffect->SetTexture("specramp", specramp);
-        postEffect->SetTexture("lastFrame", lastFrame);
-        postEffect->SetTexture("frame", frame);
-        postEffect->SetTexture("pp1", pp1);
-        postEffect->SetTexture("pp2", pp2);
-    }
 }
 
 void Renderer::SetTextureStages()
@@ -219,12 +212,17 @@ void Renderer::LoadEffects()
         const char* failure;
         GfxEffect** effect;
         std::vector<Technique> techniques;
-    } effects[] = {
-        {kPostEffectPath, "Non Fatal Error: Could not load post effect: %s", &postEffect, {{"DifferedShade", 5}}},
-        {kSpriteEffectPath, "Non Fatal Error: Could not load sprite effect: %s", &spriteEffect,
+    } effectFiles[] = {
+        {kPostEffectPath,
+         "Non Fatal Error: Could not load post effect: %s",
+         &effects.postEffect,
+         {{"DifferedShade", 5}}},
+        {kSpriteEffectPath,
+         "Non Fatal Error: Could not load sprite effect: %s",
+         &effects.spriteEffect,
          {{"LitSprite", 0}, {"UnlitSprite", 0}}},
     };
-    for (const auto& entry : effects) {
+    for (const auto& entry : effectFiles) {
         std::string reason;
         *entry.effect = device->CreateEffectFromFile(HostPath(entry.path), &reason);
         for (const Technique& technique : entry.techniques) {
@@ -239,7 +237,7 @@ void Renderer::LoadEffects()
         }
         if (*entry.effect != nullptr)
             continue;
-        postUsable = false;
+        effects.postUsable = false;
         gLog.Print(Log::kFile, entry.failure, entry.path);
         gLog.Print(Log::kFile, "Effect error: %s", reason.c_str());
     }

@@ -3,16 +3,16 @@
 
 void Renderer::AddLine(float x1, float y1, float x2, float y2, unsigned colour)
 {
-    if (!lineReady) {
+    if (!queues.lineReady) {
         gLog.Print(Log::kFile | Log::kScreen, "Tried to draw line but could not");
         return;
     }
-    sketchLines.push_back(SketchLine{0, colour, x1, y1, 0.0f, x2, y2, 0.0f});
+    queues.sketchLines.push_back(SketchLine{0, colour, x1, y1, 0.0f, x2, y2, 0.0f});
 }
 
 void Renderer::DrawPolygonOutline(const float* points, int count, unsigned colour)
 {
-    if (!lineReady) {
+    if (!queues.lineReady) {
         gLog.Print(Log::kFile | Log::kScreen, "Tried to draw line but could not");
         return;
     }

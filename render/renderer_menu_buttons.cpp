@@ -19,10 +19,10 @@ constexpr D3DCOLOR kHoverHighlight = 0x7FFFFFFF;
 void Renderer::DrawMenuButtons()
 {
     const std::vector<MenuButtonFace> buttons = gMenuDrawing->ButtonFaces();
-    QuadBatch panels(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
+    QuadBatch panels(buffers.quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
     if (!panels.Begin())
         return;
-    device->SetTexture(0, BlockAlbedoTex);
+    device->SetTexture(0, textures.BlockAlbedoTex);
     const float cornerV[4] = {0, 0, 1, 1};
     for (const MenuButtonFace& button : buttons) {
         if (HasButtonTexture(static_cast<unsigned>(button.icon)))
@@ -60,8 +60,8 @@ void Renderer::DrawMenuButtons()
     for (const MenuButtonFace& button : buttons) {
         if (!HasButtonTexture(static_cast<unsigned>(button.icon)))
             continue;
-        DrawQuad(gView.ScreenToWorldX(static_cast<float>(button.x)), gView.ScreenToWorldY(static_cast<float>(button.y)), 1.0f,
-                 buttonTextures[button.icon], static_cast<float>(button.w), static_cast<float>(button.h),
+        DrawQuad(gView.ScreenToWorldX(static_cast<float>(button.x)), gView.ScreenToWorldY(static_cast<float>(button.y)),
+                 1.0f, textures.buttonTextures[button.icon], static_cast<float>(button.w), static_cast<float>(button.h),
                  button.hovered ? kHoveredFace : kNormalFace);
     }
 }

@@ -10,11 +10,11 @@ void Renderer::DrawParticles()
     const float cornerU[4] = {0, 1, 1, 0};
     const float cornerV[4] = {0, 0, 1, 1};
     // A particle's kind is the number of its texture.
-    for (size_t kind = 0; kind < particleTextures.size(); ++kind) {
-        QuadBatch batch(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
+    for (size_t kind = 0; kind < textures.particleTextures.size(); ++kind) {
+        QuadBatch batch(buffers.quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
         if (!batch.Begin())
             return;
-        device->SetTexture(0, particleTextures[kind]);
+        device->SetTexture(0, textures.particleTextures[kind]);
         for (const ParticleSystem::Particle& particle : gParticleSystem.particles) {
             if (particle.kind != static_cast<int>(kind))
                 continue;

@@ -22,7 +22,7 @@ void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, floa
         std::copy(sv, sv + 4, v);
     }
     void* locked = nullptr;
-    if (!quadVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+    if (!buffers.quadVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
         gLog.Print(Log::kFile, "ERROR, could not lock quadVertexBuffer, had to quit rendering");
         return;
     }
@@ -36,14 +36,14 @@ void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, floa
         vertices[j] = {{x + cornerX[j], y + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0},
                        u[j] - 0.5f / width, v[j] - 0.5f / height, colour};
     }
-    quadVertexBuffer->Unlock();
+    buffers.quadVertexBuffer->Unlock();
 
-    if (mrtUsable && gView.lightingOn) {
-        spriteEffect->SetTexture("albedo", texture);
-        spriteEffect->SetFloat("depthMin", 1.0f);
-        spriteEffect->SetTechnique("UnlitSprite");
+    if (effects.mrtUsable && gView.lightingOn) {
+        effects.spriteEffect->SetTexture("albedo", texture);
+        effects.spriteEffect->SetFloat("depthMin", 1.0f);
+        effects.spriteEffect->SetTechnique("UnlitSprite");
         DrawQuadVertices(4, true);
-        spriteEffect->SetTechnique("LitSprite");
+        effects.spriteEffect->SetTechnique("LitSprite");
     } else {
         DrawQuadVertices(4, false);
     }
@@ -51,25 +51,25 @@ void Renderer::DrawQuad(float x, float y, float alpha, GfxTexture* texture, floa
 
 void Renderer::BindQuadBuffers()
 {
-    device->SetIndices(quadIndexBuffer);
-    device->SetStreamSource(0, quadVertexBuffer, 0, sizeof(QuadVertex));
-    device->SetVertexDeclaration(quadDeclaration);
+    device->SetIndices(buffers.quadIndexBuffer);
+    device->SetStreamSource(0, buffers.quadVertexBuffer, 0, sizeof(QuadVertex));
+    device->SetVertexDeclaration(buffers.quadDeclaration);
 }
 
 void Renderer::DrawQuadVertices(unsigned count, bool throughEffect)
 {
-    if (!throughEffect || spriteEffect == nullptr) {
+    if (!throughEffect || effects.spriteEffect == nullptr) {
         device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, count, 0, count / 2);
         return;
     }
     unsigned passes = 0;
-    spriteEffect->Begin(&passes, 0);
+    effects.spriteEffect->Begin(&passes, 0);
     for (unsigned pass = 0; pass < passes; ++pass) {
-        spriteEffect->BeginPass(pass);
+        effects.spriteEffect->BeginPass(pass);
         device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, count, 0, count / 2);
-        spriteEffect->EndPass();
+        effects.spriteEffect->EndPass();
     }
-    spriteEffect->End();
+    effects.spriteEffect->End();
 }
 
 void Renderer::Setup2DProjection()

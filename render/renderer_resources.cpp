@@ -1,11 +1,17 @@
 // The renderer's drawing resources: fonts, the line flag, render targets, the quad
 // buffers and every texture with the numbered sets.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/log.h"
 #include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/texture_prefetch.h"
 #include "platform/paths.h"
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
@@ -17,7 +23,64 @@ constexpr size_t kQuadBufferBytes = QuadBatch::kMaxVertices * sizeof(QuadVertex)
 constexpr int kQuadCount = QuadBatch::kMaxVertices / 4;
 constexpr size_t kIndexBufferBytes = kQuadCount * 6 * sizeof(uint16_t);  // 12000
 
+struct AssetTexture {
+    const char* path;
+    GfxTexture* Renderer::Textures::*texture;
+};
+
+const AssetTexture kAssetTextures[] = {
+    {"..\\assets\\images\\HeroTex.png", &Renderer::Textures::HeroTex},
+    {"..\\assets\\images\\HeroNormals.png", &Renderer::Textures::HeroNormals},
+    {"..\\assets\\images\\HeroDepth.png", &Renderer::Textures::HeroDepth},
+    {"..\\assets\\images\\BlockAlbedoTex.png", &Renderer::Textures::BlockAlbedoTex},
+    {"..\\assets\\images\\BlockNormalTex.png", &Renderer::Textures::BlockNormalTex},
+    {"..\\assets\\images\\BlockDepthTex.png", &Renderer::Textures::BlockDepthTex},
+    {"..\\assets\\images\\ComitTex.png", &Renderer::Textures::ComitTex},
+    {"..\\assets\\images\\LineTex.png", &Renderer::Textures::LineTex},
+    {"..\\assets\\images\\BackgroundTex.png", &Renderer::Textures::BackgroundTex},
+    {"..\\assets\\images\\MenuTop.png", &Renderer::Textures::MenuTop},
+    {"..\\assets\\images\\DefaultNormal.png", &Renderer::Textures::DefaultNormal},
+    {"..\\assets\\images\\DefaultDepth.png", &Renderer::Textures::DefaultDepth},
+};
+
+const char* const kRampPaths[2] = {"..\\assets\\images\\ramp.png", "..\\assets\\images\\specramp.png"};
+const char* const kTutorialWindowPattern = "..\\assets\\images\\TutorialWindow%i.png";
+const char* const kParticlePattern = "..\\assets\\images\\particle%i.png";
+const char* const kButtonPattern = "..\\assets\\images\\Button%i.png";
+const char* const kSpritePattern = "Sprite%i";
+
+struct BackgroundSet {
+    const char* pattern;
+    std::vector<MRTTexture> Renderer::Textures::*tiles;
+};
+
+const BackgroundSet kBackgroundSets[] = {
+    {"..\\Pip_BG_tut.4.%i", &Renderer::Textures::backgroundTiles4},
+    {"..\\Pip_BG_tut.3.%i", &Renderer::Textures::backgroundTiles3},
+    {"..\\Pip_BG_tut.2.%i", &Renderer::Textures::backgroundTiles2},
+    {"..\\Pip_BG_tut.1.%i", &Renderer::Textures::backgroundTiles1},
+};
+
+const char* const kAlbedo = "albedo";
+const char* const kDepth = "depth";
+const char* const kNormal = "normal";
+
+// A set's map: the name under the sprites folder with the map's suffix.
+std::string MRTTexturePath(const char* name, const char* map)
+{
+    return std::string("..\\assets\\images\\sprites\\") + name + "-" + map + ".png";
+}
+
+std::string NumberedName(const char* pattern, int counter)
+{
+    char name[500];
+    std::snprintf(name, sizeof name, pattern, counter);
+    return name;
+}
+
 }  // namespace
+
+
 
 bool Renderer::CreateFonts()
 {
@@ -25,11 +88,11 @@ bool Renderer::CreateFonts()
     const struct {
         int height;
         GfxFont** font;
-    } fonts[] = {
-        {static_cast<int>(height * 0.03125f), &bigFont},
-        {static_cast<int>(height * 0.020833334f), &smallFont},
+    } fontSizes[] = {
+        {static_cast<int>(height * 0.03125f), &fonts.bigFont},
+        {static_cast<int>(height * 0.020833334f), &fonts.smallFont},
     };
-    for (const auto& entry : fonts) {
+    for (const auto& entry : fontSizes) {
         std::string reason;
         *entry.font = device->CreateFont(entry.height, "Arial", &reason);
         if (*entry.font == nullptr) {
@@ -46,74 +109,75 @@ bool Renderer::CreateFonts()
 // Lines are drawn as textured bands by the frame; nothing is needed beyond the device.
 bool Renderer::CreateLine()
 {
-    lineReady = device != nullptr;
-    return lineReady;
+    queues.lineReady = device != nullptr;
+    return queues.lineReady;
 }
 
 bool Renderer::CreateDrawBuffers()
 {
-    mrtUsable = true;
+    effects.mrtUsable = true;
     gView.lightingOn = true;
     // Any post-effect step that fails turns the post effect and the lighting off; the
     // frame is then drawn plainly.
-    if (postUsable)
+    if (effects.postUsable)
         CreatePostTargets();
-    if (postUsable)
+    if (effects.postUsable)
         FillScreenQuads();
-    if (postUsable)
+    if (effects.postUsable)
         BindPostEffect();
-    mrtUsable = postUsable;
+    effects.mrtUsable = effects.postUsable;
 
-    backBufferSurface = device->GetBackBuffer();
+    targets.backBufferSurface = device->GetBackBuffer();
     device->Clear(D3DCLEAR_ZBUFFER, 0xFF000000, 0.0f, 0);
     return CreateQuadBuffers();
 }
 
 void Renderer::CreatePostTargets()
 {
-    ownDepthSurface = device->CreateDepthStencilSurface(gView.backBufferWidth, gView.backBufferHeight, D3DFMT_D24X8);
-    if (ownDepthSurface == nullptr)
-        postUsable = false;
-    deviceDepthSurface = device->GetDepthStencilSurface();
+    targets.ownDepthSurface =
+        device->CreateDepthStencilSurface(gView.backBufferWidth, gView.backBufferHeight, D3DFMT_D24X8);
+    if (targets.ownDepthSurface == nullptr)
+        effects.postUsable = false;
+    targets.deviceDepthSurface = device->GetDepthStencilSurface();
     const struct {
         GfxTexture** target;
         int width, height;
         D3DFORMAT format, fallBack;
-    } targets[] = {
-        {&frame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&lastFrame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&pp1, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&pp2, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-        {&MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
-        {&MRT2Specular, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-        {&MRT2Diffuse, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
-        {&MRTDepth, gGBufferWidth, gGBufferHeight, D3DFMT_R32F, D3DFMT_A8R8G8B8},
+    } postTargets[] = {
+        {&targets.frame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.lastFrame, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.pp1, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.pp2, gView.backBufferWidth, gView.backBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.MRTNormal, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&targets.MRTSurface, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.MRTAlbedo, gGBufferWidth, gGBufferHeight, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN},
+        {&targets.MRT2Specular, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&targets.MRT2Diffuse, gGBufferWidth, gGBufferHeight, D3DFMT_A2B10G10R10, D3DFMT_A8R8G8B8},
+        {&targets.MRTDepth, gGBufferWidth, gGBufferHeight, D3DFMT_R32F, D3DFMT_A8R8G8B8},
     };
-    for (const auto& target : targets) {
-        if (!postUsable)
+    for (const auto& target : postTargets) {
+        if (!effects.postUsable)
             break;
         *target.target = device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.format);
         if (*target.target == nullptr && target.fallBack != D3DFMT_UNKNOWN)
             *target.target =
                 device->CreateTexture(target.width, target.height, 1, D3DUSAGE_RENDERTARGET, target.fallBack);
         if (*target.target == nullptr)
-            postUsable = false;
+            effects.postUsable = false;
     }
-    if (postUsable) {
-        screenVertexBuffer = device->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                                        D3DFVF_XYZ | D3DFVF_TEX1);
-        if (screenVertexBuffer == nullptr)
-            postUsable = false;
+    if (effects.postUsable) {
+        buffers.screenVertexBuffer = device->CreateVertexBuffer(
+            8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_TEX1);
+        if (buffers.screenVertexBuffer == nullptr)
+            effects.postUsable = false;
     }
 }
 
 void Renderer::FillScreenQuads()
 {
     void* locked = nullptr;
-    if (!screenVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
-        postUsable = false;
+    if (!buffers.screenVertexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+        effects.postUsable = false;
         return;
     }
     // The whole screen twice: sampled half a texel right and down, and exactly.
@@ -124,23 +188,23 @@ void Renderer::FillScreenQuads()
         {-1, -1, 0, 0, 1, 0},       {-1, 1, 0, 0, 0, 0},   {1, -1, 0, 1, 1, 0},           {1, 1, 0, 1, 0, 0},
     };
     std::copy(std::begin(screen), std::end(screen), static_cast<ScreenVertex*>(locked));
-    screenVertexBuffer->Unlock();
+    buffers.screenVertexBuffer->Unlock();
 }
 
 void Renderer::BindPostEffect()
 {
-    postEffect->OnResetDevice();
+    effects.postEffect->OnResetDevice();
     const struct {
         const char* name;
         GfxTexture* texture;
-    } textures[] = {
-        {"lastFrame", lastFrame}, {"frame", frame},         {"pp1", pp1},
-        {"pp2", pp2},             {"MRTNormal", MRTNormal}, {"MRTDepth", MRTDepth},
-        {"MRTAlbedo", MRTAlbedo}, {"MRTSurface", MRTSurface}, {"MRT2Specular", MRT2Specular},
-        {"MRT2Diffuse", MRT2Diffuse},
+    } bindings[] = {
+        {"lastFrame", targets.lastFrame}, {"frame", targets.frame},         {"pp1", targets.pp1},
+        {"pp2", targets.pp2},             {"MRTNormal", targets.MRTNormal}, {"MRTDepth", targets.MRTDepth},
+        {"MRTAlbedo", targets.MRTAlbedo}, {"MRTSurface", targets.MRTSurface}, {"MRT2Specular", targets.MRT2Specular},
+        {"MRT2Diffuse", targets.MRT2Diffuse},
     };
-    for (const auto& texture : textures)
-        postEffect->SetTexture(texture.name, texture.texture);
+    for (const auto& texture : bindings)
+        effects.postEffect->SetTexture(texture.name, texture.texture);
     const struct {
         const char* name;
         float value;
@@ -154,26 +218,27 @@ void Renderer::BindPostEffect()
         {"lastFactor", 0.3f},
     };
     for (const auto& value : floats)
-        postEffect->SetFloat(value.name, value.value);
-    if (GfxSurface* surface = lastFrame->GetSurfaceLevel(0))
+        effects.postEffect->SetFloat(value.name, value.value);
+    if (GfxSurface* surface = targets.lastFrame->GetSurfaceLevel(0))
         device->ColorFill(surface, 0xFF000000);
 }
 
 bool Renderer::CreateQuadBuffers()
 {
-    quadDeclaration = device->CreateVertexDeclaration(kQuadVertexElements);
-    quadVertexBuffer = device->CreateVertexBuffer(kQuadBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
-    if (quadVertexBuffer == nullptr) {
+    buffers.quadDeclaration = device->CreateVertexDeclaration(kQuadVertexElements);
+    buffers.quadVertexBuffer = device->CreateVertexBuffer(kQuadBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0);
+    if (buffers.quadVertexBuffer == nullptr) {
         gLog.Print(Log::kFile | Log::kScreen, "Could Not Create Quad Rendering V Buff");
         return false;
     }
-    quadIndexBuffer = device->CreateIndexBuffer(kIndexBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFMT_INDEX16);
-    if (quadIndexBuffer == nullptr) {
+    buffers.quadIndexBuffer =
+        device->CreateIndexBuffer(kIndexBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DFMT_INDEX16);
+    if (buffers.quadIndexBuffer == nullptr) {
         gLog.Print(Log::kFile, "Could Not Create Quad Vertex Rendering Index Bufer");
         return false;
     }
     void* locked = nullptr;
-    if (!quadIndexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
+    if (!buffers.quadIndexBuffer->Lock(&locked, D3DLOCK_DISCARD)) {
         gLog.Print(Log::kFile, "Could not Lock I buff");
         return false;
     }
@@ -185,56 +250,62 @@ bool Renderer::CreateQuadBuffers()
                                      first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
         std::copy(std::begin(pattern), std::end(pattern), index + quad * 6);
     }
-    quadIndexBuffer->Unlock();
+    buffers.quadIndexBuffer->Unlock();
     return true;
 }
 
-bool Renderer::LoadTexture(const char* path, GfxTexture** texture)
+bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide)
 {
-    std::string reason;
-    *texture = device->CreateTextureFromFile(HostPath(path), &reason);
+    DecodedTexture decoded;
+    if (texturePrefetch == nullptr || !texturePrefetch->Take(HostPath(path), &decoded))
+        decoded = DecodeTextureFile(HostPath(path));
+    *texture = nullptr;
+    if (!decoded.levels.empty()) {
+        // Grey opaque maps (depth maps) sample the same from one channel. A texture
+        // always drawn larger than itself is never minified and needs no chain.
+        const Image& top = decoded.levels.front();
+        const bool minified = smallestDrawnSide == 0 || top.width >= smallestDrawnSide || top.height >= smallestDrawnSide;
+        *texture = device->CreateTextureFromLevels(decoded.levels, decoded.greyAndOpaque ? D3DFMT_L8 : D3DFMT_A8R8G8B8,
+                                                   minified);
+    }
     if (*texture != nullptr)
         return true;
     gLog.Print(Log::kFile, "Could Not Load Texture: %s", path);
     return false;
 }
 
-bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set)
+bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide)
 {
-    const std::string path = std::string("..\\assets\\images\\sprites\\") + name;
     set->lit = true;
-    if (!LoadTexture((path + "-albedo.png").c_str(), &set->albedo))
+    if (!LoadTexture(MRTTexturePath(name, kAlbedo).c_str(), &set->albedo, smallestDrawnSide))
         return false;
-    if (!LoadTexture((path + "-depth.png").c_str(), &set->depth)) {
+    if (!LoadTexture(MRTTexturePath(name, kDepth).c_str(), &set->depth, smallestDrawnSide)) {
         set->lit = false;
-        set->depth = DefaultDepth;
+        set->depth = textures.DefaultDepth;
     }
-    if (!LoadTexture((path + "-normal.png").c_str(), &set->normal)) {
+    if (!LoadTexture(MRTTexturePath(name, kNormal).c_str(), &set->normal, smallestDrawnSide)) {
         set->lit = false;
-        set->normal = DefaultNormal;
+        set->normal = textures.DefaultNormal;
     }
     return true;
 }
 
 void Renderer::LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list)
 {
-    char path[500];
     for (int counter = first;; ++counter) {
-        std::snprintf(path, sizeof path, pattern, counter);
         GfxTexture* texture = nullptr;
-        if (!LoadTexture(path, &texture))
+        if (!LoadTexture(NumberedName(pattern, counter).c_str(), &texture))
             return;
         list->push_back(texture);
     }
 }
 
-void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list)
+void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list,
+                                  int smallestDrawnSide)
 {
-    char name[500];
     for (int counter = first;; ++counter) {
-        std::snprintf(name, sizeof name, pattern, counter);
         MRTTexture set = {};
-        if (!LoadMRTTexture(name, &set))
+        if (!LoadMRTTexture(NumberedName(pattern, counter).c_str(), &set, smallestDrawnSide))
             return;
         list->push_back(set);
     }
@@ -242,35 +313,75 @@ void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRT
 
 void Renderer::LoadAssetTextures()
 {
-    const struct {
-        const char* path;
-        GfxTexture** texture;
-    } assets[] = {
-        {"..\\assets\\images\\HeroTex.png", &HeroTex},
-        {"..\\assets\\images\\HeroNormals.png", &HeroNormals},
-        {"..\\assets\\images\\HeroDepth.png", &HeroDepth},
-        {"..\\assets\\images\\BlockAlbedoTex.png", &BlockAlbedoTex},
-        {"..\\assets\\images\\BlockNormalTex.png", &BlockNormalTex},
-        {"..\\assets\\images\\BlockDepthTex.png", &BlockDepthTex},
-        {"..\\assets\\images\\ComitTex.png", &ComitTex},
-        {"..\\assets\\images\\LineTex.png", &LineTex},
-        {"..\\assets\\images\\BackgroundTex.png", &BackgroundTex},
-        {"..\\assets\\images\\MenuTop.png", &MenuTop},
-        {"..\\assets\\images\\DefaultNormal.png", &DefaultNormal},
-        {"..\\assets\\images\\DefaultDepth.png", &DefaultDepth},
-    };
-    for (const auto& asset : assets)
-        LoadTexture(asset.path, asset.texture);
+    for (const AssetTexture& asset : kAssetTextures)
+        LoadTexture(asset.path, &(textures.*asset.texture));
 
-    LoadTextureSet("..\\assets\\images\\particle%i.png", 0, &particleTextures);
+    LoadTextureSet(kParticlePattern, 0, &textures.particleTextures);
     gLog.Print(Log::kFile, "Button Start");
-    LoadTextureSet("..\\assets\\images\\Button%i.png", 0, &buttonTextures);
+    LoadTextureSet(kButtonPattern, 0, &textures.buttonTextures);
     gLog.Print(Log::kFile, "Button Complete");
     gLog.Print(Log::kFile, "Sprite Start");
-    LoadMRTTextureSet("Sprite%i", 0, &spriteTextures);
+    LoadMRTTextureSet(kSpritePattern, 0, &textures.spriteTextures);
     gLog.Print(Log::kFile, "Sprite Complete");
-    LoadMRTTextureSet("..\\Pip_BG_tut.4.%i", 1, &backgroundTiles4);
-    LoadMRTTextureSet("..\\Pip_BG_tut.3.%i", 1, &backgroundTiles3);
-    LoadMRTTextureSet("..\\Pip_BG_tut.2.%i", 1, &backgroundTiles2);
-    LoadMRTTextureSet("..\\Pip_BG_tut.1.%i", 1, &backgroundTiles1);
+    // A tile covers 1024 x 1024 world pixels, so many screen pixels at the least.
+    const int tileOnScreen = std::min(1024 * gView.backBufferWidth / gView.ViewWidth(), 1024 * gView.backBufferHeight / 768);
+    for (const BackgroundSet& set : kBackgroundSets)
+        LoadMRTTextureSet(set.pattern, 1, &(textures.*set.tiles), tileOnScreen);
+}
+
+void Renderer::LoadRamps()
+{
+    LoadTexture(kRampPaths[0], &textures.ramp);
+    LoadTexture(kRampPaths[1], &textures.specramp);
+    if (effects.postUsable) {
+        effects.postEffect->SetTexture("ramp", textures.ramp);
+        effects.postEffect->SetTexture("specramp", textures.specramp);
+        effects.postEffect->SetTexture("lastFrame", targets.lastFrame);
+        effects.postEffect->SetTexture("frame", targets.frame);
+        effects.postEffect->SetTexture("pp1", targets.pp1);
+        effects.postEffect->SetTexture("pp2", targets.pp2);
+    }
+}
+
+void Renderer::LoadTutorialWindowTextures()
+{
+    LoadTextureSet(kTutorialWindowPattern, 1, &textures.tutorialWindowTextures);
+}
+
+void Renderer::StartTexturePrefetch()
+{
+    // The files every load above will ask for, in the same order: the ramps, the single
+    // textures, each numbered set up to its first missing file, the tutorial windows.
+    std::vector<std::string> paths;
+    const auto existing = [&paths](const std::string& path) {
+        const std::string host = HostPath(path.c_str());
+        if (access(host.c_str(), F_OK) != 0)
+            return false;
+        paths.push_back(host);
+        return true;
+    };
+    for (const char* ramp : kRampPaths)
+        existing(ramp);
+    for (const AssetTexture& asset : kAssetTextures)
+        existing(asset.path);
+    const auto numbered = [&](const char* pattern, int first) {
+        for (int counter = first; existing(NumberedName(pattern, counter)); ++counter) {
+        }
+    };
+    const auto numberedSets = [&](const char* pattern, int first) {
+        for (int counter = first;; ++counter) {
+            const std::string name = NumberedName(pattern, counter);
+            if (!existing(MRTTexturePath(name.c_str(), kAlbedo)))
+                return;
+            existing(MRTTexturePath(name.c_str(), kDepth));
+            existing(MRTTexturePath(name.c_str(), kNormal));
+        }
+    };
+    numbered(kParticlePattern, 0);
+    numbered(kButtonPattern, 0);
+    numberedSets(kSpritePattern, 0);
+    for (const BackgroundSet& set : kBackgroundSets)
+        numberedSets(set.pattern, 1);
+    numbered(kTutorialWindowPattern, 1);
+    texturePrefetch = std::make_shared<TexturePrefetch>(std::move(paths));
 }

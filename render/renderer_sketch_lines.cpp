@@ -6,25 +6,25 @@
 
 void Renderer::AddSketchLine(float x1, float y1, float x2, float y2, int textureRow, uint32_t colour)
 {
-    sketchLines.push_back({textureRow, colour, x1, y1, 0, x2, y2, 0});
+    queues.sketchLines.push_back({textureRow, colour, x1, y1, 0, x2, y2, 0});
 }
 
 void Renderer::AddScreenLine(float x1, float y1, float x2, float y2)
 {
-    sketchLines.push_back({0, 0xFF000000, gView.ScreenToWorldX(x1), gView.ScreenToWorldY(y1), 1, gView.ScreenToWorldX(x2),
-                           gView.ScreenToWorldY(y2), 0});
+    queues.sketchLines.push_back({0, 0xFF000000, gView.ScreenToWorldX(x1), gView.ScreenToWorldY(y1), 1,
+                                  gView.ScreenToWorldX(x2), gView.ScreenToWorldY(y2), 0});
 }
 
 bool Renderer::DrawSketchLines()
 {
-    QuadBatch batch(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
+    QuadBatch batch(buffers.quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, false); });
     if (!batch.Begin())
         return false;
-    device->SetTexture(0, LineTex);
+    device->SetTexture(0, textures.LineTex);
     const float cornerU[4] = {0, 1, 1, 0};
     const float cornerV[4] = {0, 0, 1, 1};
     // The queue empties only once every line is in: a pass cut short keeps them all.
-    for (const SketchLine& line : sketchLines) {
+    for (const SketchLine& line : queues.sketchLines) {
         D3DXVECTOR3 d = {line.x2 - line.x1, line.y2 - line.y1, line.z2 - line.z1};
         D3DXVec3Normalize(&d, &d);
         // A band 4 pixels wide centred on the segment.
@@ -34,7 +34,8 @@ bool Renderer::DrawSketchLines()
         // A world line (start z 0) is 0xAABBGGRR and fades with the menu.
         D3DCOLOR colour = line.colour;
         if (line.z1 == 0.0f)
-            colour = VertexColour(line.colour, static_cast<uint32_t>((line.colour >> 24) * (1.0f - menuAlpha)));
+            colour =
+                VertexColour(line.colour, static_cast<uint32_t>((line.colour >> 24) * (1.0f - controls.menuAlpha)));
         QuadVertex* vertices = batch.Quad();
         for (int j = 0; j < 4; ++j)
             vertices[j] = {{cornerX[j], cornerY[j], line.z1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
@@ -42,7 +43,7 @@ bool Renderer::DrawSketchLines()
         if (!batch.EndQuad())
             return false;
     }
-    sketchLines.clear();
+    queues.sketchLines.clear();
     batch.End();
     return true;
 }

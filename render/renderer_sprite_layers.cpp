@@ -43,35 +43,35 @@ void WriteSpriteQuad(QuadVertex* vertices, const D3DXMATRIX& m)
 void Renderer::QueueSprite(int layer, int spriteIndex, const D3DXMATRIX& world)
 {
     // Without sprite pictures no layer is drawn, so nothing would ever take these out.
-    if (spriteTextures.empty())
+    if (textures.spriteTextures.empty())
         return;
     const float x = world._41;
     if (gView.cameraX > x + kCullMargin || x - kCullMargin > gView.cameraX + static_cast<float>(gView.ViewWidth()))
         return;
-    if (spriteIndex < 0 || spriteIndex >= static_cast<int>(spriteTextures.size()))
+    if (spriteIndex < 0 || spriteIndex >= static_cast<int>(textures.spriteTextures.size()))
         spriteIndex = 0;
     if (layer < 0 || layer >= kSceneLayerCount)
         return;
-    spriteInstances[layer][spriteIndex].push_back(world);
+    queues.spriteInstances[layer][spriteIndex].push_back(world);
 }
 
 void Renderer::DrawSpriteLayer(int layer)
 {
-    if (spriteTextures.empty())
+    if (textures.spriteTextures.empty())
         return;
-    std::map<int, std::vector<D3DXMATRIX>>& instances = spriteInstances[layer];
+    std::map<int, std::vector<D3DXMATRIX>>& instances = queues.spriteInstances[layer];
     BindQuadBuffers();
     for (const auto& [index, matrices] : instances) {
-        const MRTTexture& set = spriteTextures[index];
+        const MRTTexture& set = textures.spriteTextures[index];
         device->SetTexture(0, set.albedo);
-        if (spriteEffect != nullptr) {
-            spriteEffect->SetTexture("albedo", set.albedo);
-            spriteEffect->SetTexture("depth", set.depth);
-            spriteEffect->SetTexture("normal", set.normal);
-            spriteEffect->SetFloat("depthRange", kLayerDepthRange);
-            spriteEffect->SetFloat("depthMin", kLayerDepthMin[layer]);
+        if (effects.spriteEffect != nullptr) {
+            effects.spriteEffect->SetTexture("albedo", set.albedo);
+            effects.spriteEffect->SetTexture("depth", set.depth);
+            effects.spriteEffect->SetTexture("normal", set.normal);
+            effects.spriteEffect->SetFloat("depthRange", kLayerDepthRange);
+            effects.spriteEffect->SetFloat("depthMin", kLayerDepthMin[layer]);
         }
-        QuadBatch batch(quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, true); });
+        QuadBatch batch(buffers.quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, true); });
         bool locked = batch.Begin();
         for (auto matrix = matrices.begin(); locked && matrix != matrices.end(); ++matrix) {
             WriteSpriteQuad(batch.Quad(), *matrix);

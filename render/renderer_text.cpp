@@ -45,7 +45,7 @@ void Renderer::DrawText(int x, int y, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextAt(bigFont, x, y, format, arguments);
+    DrawTextAt(fonts.bigFont, x, y, format, arguments);
     va_end(arguments);
 }
 
@@ -53,7 +53,7 @@ void Renderer::DrawTextSmall(int x, int y, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextAt(smallFont, x, y, format, arguments);
+    DrawTextAt(fonts.smallFont, x, y, format, arguments);
     va_end(arguments);
 }
 
@@ -61,7 +61,7 @@ void Renderer::DrawTextBoxCentred(int left, int top, int right, int bottom, cons
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextInBox(bigFont, left, top, right, bottom, DT_CENTER | DT_VCENTER | DT_WORDBREAK, format, arguments);
+    DrawTextInBox(fonts.bigFont, left, top, right, bottom, DT_CENTER | DT_VCENTER | DT_WORDBREAK, format, arguments);
     va_end(arguments);
 }
 
@@ -69,7 +69,7 @@ void Renderer::DrawTextBoxSmallRight(int left, int top, int right, int bottom, c
 {
     va_list arguments;
     va_start(arguments, format);
-    DrawTextInBox(smallFont, left, top, right, bottom, DT_RIGHT | DT_BOTTOM | DT_WORDBREAK, format, arguments);
+    DrawTextInBox(fonts.smallFont, left, top, right, bottom, DT_RIGHT | DT_BOTTOM | DT_WORDBREAK, format, arguments);
     va_end(arguments);
 }
 

@@ -3,10 +3,10 @@
 
 void Renderer::CycleBufferView()
 {
-    bufferViewMode = (bufferViewMode + 1) % 3;
+    controls.bufferViewMode = (controls.bufferViewMode + 1) % 3;
 }
 
 void Renderer::SetMenuAlpha(float alpha)
 {
-    menuAlpha = alpha;
+    controls.menuAlpha = alpha;
 }

@@ -3,8 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Layer of each top-level folder, bottom first; a folder may include its own layer and
-# any lower one. tests/, tools/ and benchmarks/ stand outside and may include anything.
+# Rank of each top-level folder, bottom first; a folder may include its own rank and any
+# lower one. Above the game stand the helpers and programs built on it: the test harness
+# and the tools, then the benchmarks, then the tests, which may include anything.
 declare -A layer=(
     [platform]=0
     [app]=1 [audio]=1
@@ -14,18 +15,27 @@ declare -A layer=(
     [render]=5
     [menu]=6
     [main]=7
+    [harness]=8 [tools]=8
+    [benchmarks]=9
+    [tests]=10
 )
 
 failed=0
 while IFS=: read -r file header; do
     from=${file%%/*}
     to=${header%%/*}
+    # A path that climbs out of its folder would slip past the check.
+    if [[ $header == *..* ]]; then
+        echo "check-layers: $file includes $header; name headers from the repository's root" >&2
+        failed=1
+        continue
+    fi
     [[ -n "${layer[$from]:-}" && -n "${layer[$to]:-}" ]] || continue
     if (( layer[$to] > layer[$from] )); then
         echo "check-layers: $file includes $header, a higher layer ($to above $from)" >&2
         failed=1
     fi
 done < <(git ls-files -co --exclude-standard -- '*.h' '*.cpp' |
-         xargs -r grep -H -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' |
-         sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"/:\1/')
+         xargs -r grep -H -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*[">]' |
+         sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*)[">]/:\1/')
 exit $failed

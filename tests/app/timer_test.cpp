@@ -11,14 +11,16 @@ int64_t FakeCounter() { return gFakeNow; }
 // Drives the real timer with a hand-set counter (nanoseconds).
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { StartTimer(); }
+    void TearDown() override { SetCounterSource(nullptr); }
+    // A fresh timer started at 5 s; each case of a table starts here.
+    void StartTimer()
     {
         gFakeNow = 5'000'000'000;
         SetCounterSource(FakeCounter);
         timer = Timer();
         timer.Init();
     }
-    void TearDown() override { SetCounterSource(nullptr); }
     void Advance(double seconds) { gFakeNow += static_cast<int64_t>(seconds * 1e9); }
 
     Timer timer{};
@@ -35,7 +37,7 @@ TEST_F(TimerTest, StampFormatsMinutesSecondsMilliseconds)
         {6000.0, "(100:00:000)"},
     };
     for (const auto& c : cases) {
-        SetUp();
+        StartTimer();
         Advance(c.seconds);
         EXPECT_EQ(timer.Stamp(), c.stamp) << c.seconds;
     }

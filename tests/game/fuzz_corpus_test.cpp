@@ -1,41 +1,51 @@
-// Replays the block-state fuzzer's corpus through the game's loader: every file either
-// loads, survives play and reads back after saving, or changes nothing at all.
+// Replays the block-state and scene fuzzers' corpora through the game's loaders: every
+// file either loads, survives play and reads back after saving, or changes nothing.
 #include <filesystem>
 
 #include "tests/support/block_files_fixture.h"
+#include "tests/support/corpus_replay.h"
 #include "tools/fuzz/block_map_play.h"
+#include "tools/fuzz/scene_play.h"
 
 using namespace blocktest;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 class FuzzCorpusTest : public BlockFilesTest {};
 
-TEST_F(FuzzCorpusTest, EveryCorpusFileLoadsWholeOrNotAtAll)
+TEST_F(FuzzCorpusTest, EveryBlockStateFileLoadsWholeOrNotAtAll)
 {
-    const std::filesystem::path corpus = std::filesystem::path(SKYMENDER_SOURCE_DIR) / "tests" / "fuzz_corpus";
-    int files = 0;
-    int loaded = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        const std::string name = entry.path().filename().string();
+    corpustest::ReplayCorpus("block_state", [&](const fs::path& file) {
         gGameState.ReleaseMap();
         AddRow(2, 300, 400);
         const std::string before = SavedText();
-        std::filesystem::copy_file(entry.path(), MapPath("GameState.pzl"),
-                                   std::filesystem::copy_options::overwrite_existing);
-
-        ++files;
-        if (gGameState.LoadBlocks("GameState.pzl")) {
-            ++loaded;
-            blockfuzz::PlayWithMap();
-            EXPECT_TRUE(blockfuzz::SavesAndReadsBack()) << name;
-        } else {
-            EXPECT_EQ(SavedText(), before) << name;
+        fs::copy_file(file, MapPath("GameState.pzl"), fs::copy_options::overwrite_existing);
+        if (!gGameState.LoadBlocks("GameState.pzl")) {
+            EXPECT_EQ(SavedText(), before);
+            return false;
         }
-    }
-    // The corpus holds good maps as well as broken ones.
-    EXPECT_GT(loaded, 0);
-    EXPECT_LT(loaded, files);
+        blockfuzz::PlayWithMap();
+        EXPECT_TRUE(blockfuzz::SavesAndReadsBack());
+        return true;
+    });
+}
+
+TEST_F(FuzzCorpusTest, EverySceneFileLoadsWholeOrNotAtAll)
+{
+    const std::string empty = WriteSceneLayers(EmptySceneLayers());
+    corpustest::ReplayCorpus("scene_file", [&](const fs::path& file) {
+        gGameState.layerRoots = EmptySceneLayers();
+        fs::copy_file(file, MapPath("fuzz.pzl"), fs::copy_options::overwrite_existing);
+        if (!gGameState.LoadScene("fuzz.pzl", 0.0f, true)) {
+            EXPECT_EQ(WriteSceneLayers(gGameState.layerRoots), empty);
+            return false;
+        }
+        scenefuzz::PlayWithScene();
+        EXPECT_TRUE(scenefuzz::SavesAndReadsBack());
+        return true;
+    });
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "app/view.h"
 #include "game/comet.h"
 #include "game/level_tables.h"
+#include "scene/scene_file.h"
+#include "tests/scene/scene_trees.h"
 #include "tests/support/gameplay_fixture.h"
 
 using testplay::GameplayTest;
@@ -48,34 +50,65 @@ protected:
 
 constexpr double kMillisecond = 0.001;
 
+// The layer-0 picture of the scene on screen: which one it is, and its animation.
+const Sprite& ScenePicture() { return gGameState.layerRoots[0]->children.at(0)->sprite; }
+
 TEST_F(LevelFlowTest, UninterruptedCutSceneSwitchesScenesOnItsTimeline)
 {
+    // Each scene holds one layer-0 picture at an x of its own: the intro's pictures 12
+    // to 14 ease in from 200 px to the left; the resting scene's picture 3 stands.
+    UseOwnFolders();
+    const struct {
+        const char* name;
+        int picture;
+        float x;
+    } scenes[] = {
+        {"SceneState5.pzl", 12, 500}, {"SceneState8.pzl", 13, 800},
+        {"SceneState12.pzl", 14, 1200}, {"SceneState11.pzl", 3, 1100},
+    };
+    for (const auto& scene : scenes) {
+        SceneLayers layers = EmptySceneLayers();
+        Node* picture = scenetest::Add(*layers[0], scene.picture, scene.x, 300);
+        picture->sprite.home._41 = scene.x - 200;
+        WriteMap(scene.name, WriteSceneLayers(layers).c_str());
+    }
+
     gGameState.StartGame();
     struct Switch {
         int step;
         double at;
+        float pictureX;  // where the scene's picture comes to rest
     };
     std::vector<Switch> switches;
     bool lightingOffThroughout = true;
     double t = 0.0;
     for (int previous = gGameState.cutSceneStep; t < 13.0; t += kMillisecond) {
         Frame(t == 0.0 ? 0.0 : kMillisecond);
-        if (gGameState.cutSceneStep != previous)
-            switches.push_back({gGameState.cutSceneStep, t});
-        previous = gGameState.cutSceneStep;
-        if (gGameState.cutSceneStep > 0) {
+        const int step = gGameState.cutSceneStep;
+        if (step != previous)
+            switches.push_back({step, t, ScenePicture().world._41});
+        previous = step;
+        if (step > 0) {
             lightingOffThroughout = lightingOffThroughout && !gView.lightingOn;
             EXPECT_EQ(gGameState.levelTime, 0.0f);
+            // Held steps stand at the home pose; the others ease in and out.
+            const float r = gGameState.stepElapsed / gGameState.stepDuration;
+            const float eased = gGameState.stepDuration > 1.0f ? (1.0f - std::cos(r * 3.14159f)) * 0.5f : 0.0f;
+            EXPECT_NEAR(ScenePicture().t, eased, 1e-4f) << "step " << step << " at " << t;
+            EXPECT_TRUE(ScenePicture().animating);
         }
     }
-    const Switch expected[] = {{1, 0.0}, {2, 1.0}, {3, 4.0}, {4, 5.0}, {5, 8.0}, {-1, 12.0}};
+    const Switch expected[] = {{1, 0.0, 500},  {2, 1.0, 500},  {3, 4.0, 800},
+                               {4, 5.0, 800},  {5, 8.0, 1200}, {-1, 12.0, 1100}};
     ASSERT_EQ(switches.size(), std::size(expected));
     for (size_t i = 0; i < switches.size(); ++i) {
         EXPECT_EQ(switches[i].step, expected[i].step);
         // Each step ends on the first frame past its time.
         EXPECT_GE(switches[i].at, expected[i].at) << i;
         EXPECT_LE(switches[i].at, expected[i].at + 6 * kMillisecond) << i;
+        EXPECT_EQ(switches[i].pictureX, expected[i].pictureX) << i;
     }
+    EXPECT_FALSE(ScenePicture().animating);
     EXPECT_TRUE(lightingOffThroughout);
     EXPECT_TRUE(gView.lightingOn);
     EXPECT_TRUE(gGameState.introDone);
@@ -102,6 +135,8 @@ TEST_F(LevelFlowTest, InterruptedCutSceneEndsOnceTheClockRunsAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         ResetState();
+        // The scenes it loads are not there: it writes them from the layers on screen.
+        UseOwnFolders();
         gGameState.StartGame();
         bool lightingWentOff = false;
         bool interrupted = false;

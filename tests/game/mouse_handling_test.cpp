@@ -139,8 +139,7 @@ TEST_F(MouseHandlingTest, DraggedBlockFollowsTheCursorAndWeldsWhereItIsDropped)
 {
     for (const float cameraX : {0.0f, 600.0f}) {
         SCOPED_TRACE(testing::Message() << "camera at " << cameraX);
-        TearDown();
-        SetUp();
+        ResetState();
         // L is carried 70 px right, against M's left side.
         Block* carried = NewBlock(600.0f + cameraX, 400.0f);
         Block* resting = NewBlock(700.0f + cameraX, 400.0f);

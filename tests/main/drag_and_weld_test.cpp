@@ -24,12 +24,11 @@ protected:
     }
 };
 
-// The default map's upper row has a four-cell block at (420, 696) to (540, 732). The
-// script, timed in frames, leaves the main menu with Esc, holds every group in place (key
-// O) once the menu has faded out (12 frames), as the level plays, then takes that block by
-// its middle, lifts it and brings it down again or leaves it in the air.
-constexpr const char* kHoldMapInPlace =
-    "frames\n0 keydown Escape\n1 keyup Escape\n14 keydown O\n15 keyup O\n16 move 480 714\n17 ldown 480 714\n";
+// The default map's upper row has a four-cell block at (420, 696) to (540, 732); every
+// group starts held in place. The script, timed in frames, leaves the main menu with Esc
+// and, once the menu has faded out (12 frames), takes that block by its middle, lifts it
+// and brings it down again or leaves it in the air.
+constexpr const char* kTakeTheBlock = "frames\n0 keydown Escape\n1 keyup Escape\n16 move 480 714\n17 ldown 480 714\n";
 constexpr int kDefaultMapBlocks = 60;
 
 // Where the block ends, and whether it joined the wall, after the rest of the script.
@@ -46,7 +45,7 @@ TEST_F(DragAndWeldTest, TheDroppedBlockWeldsWhereItTouchesAndStaysPutInTheAir)
         {"left in the air", "18 move 480 400\n74 lup 480 400\n80 close\n", 420, 382, false},
     };
     for (const auto& c : cases) {
-        const BlockStateFile map = Play(std::string(kHoldMapInPlace) + c.script);
+        const BlockStateFile map = Play(std::string(kTakeTheBlock) + c.script);
         ASSERT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks)) << c.name;
         const auto& dropped = BlockNear(map, c.x, c.y);
         EXPECT_NEAR(dropped.x, c.x, 5.0f) << c.name;

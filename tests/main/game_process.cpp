@@ -11,27 +11,10 @@
 #include <iterator>
 #include <thread>
 
-namespace {
-// Only a guard against a hang: under the sanitizers and a loaded machine the game may
-// still be starting when asked to close, and its leak check at exit takes a while.
-constexpr double kExitSeconds = 120.0;
-}
-
 std::filesystem::path BuildDir()
 {
     const char* dir = std::getenv("SKYMENDER_BUILD_DIR");
     return dir ? dir : "";
-}
-
-bool WaitUntil(const std::function<bool()>& condition, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -109,6 +92,16 @@ bool GameProcess::Running()
     return pid > 0 && !exited;
 }
 
+bool GameProcess::RunsUntil(const std::function<bool()>& condition)
+{
+    while (Running()) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 bool GameProcess::CatchesTermination() const
 {
     std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
@@ -127,10 +120,15 @@ void GameProcess::Send(int signal)
         kill(pid, signal);
 }
 
+int GameProcess::WaitForExit()
+{
+    if (!exited && pid > 0 && wait4(pid, &status, 0, &usage) == pid)
+        exited = true;
+    return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int GameProcess::Terminate()
 {
     Send(SIGTERM);
-    if (!WaitUntil([this] { return !Running(); }, kExitSeconds))
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WaitForExit();
 }

@@ -10,9 +10,6 @@
 // The build folder that CTest names in SKYMENDER_BUILD_DIR.
 std::filesystem::path BuildDir();
 
-// Polls the condition until it holds or the seconds run out; true if it held.
-bool WaitUntil(const std::function<bool()>& condition, double seconds);
-
 // The whole file, or "" if it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 // True if a line of the file holds the text.
@@ -43,12 +40,17 @@ public:
     ~GameProcess();
 
     bool Running();
+    // Waits, however long a loaded machine takes, until the condition holds while the
+    // program runs; false if the program ended first. A game that hangs is left to the
+    // test's time limit.
+    bool RunsUntil(const std::function<bool()>& condition);
     // True once the program turns SIGTERM into a close request instead of dying of it.
     bool CatchesTermination() const;
     // Sends the signal without waiting for its effect.
     void Send(int signal);
-    // Sends SIGTERM unless the program has ended and waits for the exit: the exit code, or
-    // -1 for a crash or a hang.
+    // Waits for the program to end by itself: the exit code, or -1 for a crash.
+    int WaitForExit();
+    // Sends SIGTERM unless the program has ended and waits for the exit, as above.
     int Terminate();
     // The most memory the program held resident at once (KiB), once it has ended.
     long PeakResidentKiB() const { return usage.ru_maxrss; }

@@ -10,24 +10,25 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "game/block_state_file.h"
 #include "game_process.h"
+#include "scene/scene_file.h"
 #include "tests/support/block_state_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Only a guard: the sanitizer build on a loaded machine starts slowly.
-constexpr double kStartSeconds = 120.0;
 constexpr int kPollMilliseconds = 100;
-constexpr int kDefaultMapBlocks = 60;
-// Kept short for CI; SKYMENDER_KILL_LOOP sets a longer run.
-constexpr int kKillsByDefault = 12;
+constexpr size_t kDefaultMapBlocks = 60;
+// Kills for each file, kept short for CI; SKYMENDER_KILL_LOOP sets a longer run.
+constexpr int kKillsByDefault = 3;
 
 int KillCount()
 {
@@ -35,8 +36,8 @@ int KillCount()
     return count ? std::atoi(count) : kKillsByDefault;
 }
 
-// Tells when a file in a folder whose name starts with the given one is opened, as the
-// game opens its new save (a kill may have left one behind, so it is not always created).
+// Tells when a file of a folder is opened, as the game opens the ".part" file of its new
+// save (a kill may have left one behind, so it is not always created).
 class OpeningWatch {
 public:
     OpeningWatch(const fs::path& folder, std::string name)
@@ -58,7 +59,7 @@ public:
                 const ssize_t length = read(handle, buffer, sizeof buffer);
                 for (ssize_t at = 0; at < length;) {
                     const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                    if (event->len > 0 && std::string(event->name).rfind(name, 0) == 0)
+                    if (event->len > 0 && event->name == name)
                         return true;
                     at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 }
@@ -73,16 +74,101 @@ private:
     std::string name;
 };
 
-// The game is killed again and again at a random moment of its exit save. Every time,
-// "gamestate.db" is the map it held before or the whole new one, and the game starts
-// again after it.
-TEST(KillDuringSaveTest, TheSavedMapIsAlwaysTheOldOneOrTheWholeNewOne)
+// Every file the game writes, and the moment it writes it.
+enum class Moment {
+    kExit,     // the exit save, asked for with SIGTERM
+    kMenu,     // a map to which a script (in frames) adds a block from the block menu and
+               // saves it there once the menus have faded in and out
+    kStartUp,  // the level's scene, written at start-up when it is missing
+};
+
+struct SavedFile {
+    const char* name;
+    const char* file;
+    Moment moment;
+    const char* script;
+};
+
+// The level from the main menu, its block menu (F2), "Small Block", "Save Blocks".
+constexpr const char* kSaveLevel =
+    "frames\n0 keydown Escape\n1 keyup Escape\n16 keydown F2\n17 keyup F2\n"
+    "20 move 354 221\n21 ldown 354 221\n22 lup 354 221\n24 move 342 642\n25 ldown 342 642\n26 lup 342 642\n"
+    "44 close\n";
+// "Start Sandbox Mode", its welcome message closed, its block menu, the same two buttons.
+constexpr const char* kSaveSandbox =
+    "frames\n2 move 512 342\n3 ldown 512 342\n4 lup 512 342\n12 keydown Escape\n13 keyup Escape\n"
+    "30 keydown F2\n31 keyup F2\n34 move 354 221\n35 ldown 354 221\n36 lup 354 221\n"
+    "38 move 342 642\n39 ldown 342 642\n40 lup 342 642\n56 close\n";
+
+const SavedFile kSavedFiles[] = {
+    {"ExitSave", "gamestate.db", Moment::kExit, nullptr},
+    {"LevelMap", "GameState.pzl", Moment::kMenu, kSaveLevel},
+    {"SandboxMap", "Sandbox.pzl", Moment::kMenu, kSaveSandbox},
+    {"LevelScene", "SceneState11.pzl", Moment::kStartUp, nullptr},
+};
+
+void PrintTo(const SavedFile& save, std::ostream* out)
+{
+    *out << save.file;
+}
+
+// The file's bytes; none when there is no file, which is not the same as an empty one.
+std::optional<std::string> Contents(const fs::path& path)
+{
+    if (!fs::exists(path))
+        return std::nullopt;
+    return ReadFile(path);
+}
+
+size_t BlocksIn(const std::string& text)
+{
+    BlockStateFile map;
+    std::string error;
+    return ParseBlockStateFile(text, map, error) ? map.blocks.size() : 0;
+}
+
+// Whether the new file is whole: the game's own map at exit; the map it started from and
+// one block more from a menu; a scene that reads back to the very same text.
+bool IsWhole(Moment moment, const std::optional<std::string>& before, const std::string& after)
+{
+    switch (moment) {
+    case Moment::kExit:
+        return BlocksIn(after) == kDefaultMapBlocks;
+    case Moment::kMenu:
+        return before && BlocksIn(after) == BlocksIn(*before) + 1;
+    case Moment::kStartUp: {
+        SceneLayers layers;
+        std::string error;
+        return ReadSceneLayers(after, layers, error) && WriteSceneLayers(layers) == after;
+    }
+    }
+    return false;
+}
+
+class KillDuringSaveTest : public ::testing::TestWithParam<SavedFile> {
+protected:
+    void TearDown() override { unsetenv("SKYMENDER_INPUT_SCRIPT"); }
+};
+
+// The game is killed again and again at a random moment of a save. Every time, the file
+// is the old one or the whole new one, and the game starts again after it. The game's
+// own map, its blocks held still, is the same at every exit, so the exit save's old file
+// is a different map, written anew before each run; a map saved from a menu is the one
+// the game starts from, so each run adds one block to what the last one left; the scene
+// is written only when missing, so it goes before each run.
+TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
 {
     ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
+    const SavedFile& save = GetParam();
     GameFolder folder("kill_save");
-    const fs::path saved = folder.blockStates / "gamestate.db";
-    std::string before = blocktext::kRectangle;
-    std::ofstream(saved, std::ios::binary) << before;
+    const fs::path saved = folder.blockStates / save.file;
+    if (save.script) {
+        const fs::path script = folder.root / "script.txt";
+        std::ofstream(script) << save.script;
+        setenv("SKYMENDER_INPUT_SCRIPT", script.c_str(), 1);
+    }
+    if (save.moment == Moment::kMenu)
+        std::ofstream(saved, std::ios::binary) << blocktext::kRectangle;
 
     std::mt19937 random(1);
     // Within some 40 ms after the game opens its new file: the write, the flush to the
@@ -93,15 +179,23 @@ TEST(KillDuringSaveTest, TheSavedMapIsAlwaysTheOldOneOrTheWholeNewOne)
     // The last run is not killed: its whole save must land.
     for (int run = 0; run <= kills; ++run) {
         const bool killed = run < kills;
+        if (save.moment == Moment::kExit)
+            std::ofstream(saved, std::ios::binary) << blocktext::kRectangle;
+        if (save.moment == Moment::kStartUp)
+            fs::remove(saved);
+        const std::optional<std::string> before = Contents(saved);
         fs::remove(folder.bin / "debugLog.txt");
-        OpeningWatch watch(folder.blockStates, "gamestate.db");
+        OpeningWatch watch(folder.blockStates, std::string(save.file) + ".part");
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed") || !game.Running(); },
-            kStartSeconds));
-        ASSERT_TRUE(game.Running()) << "the game did not start again after " << run << " kills";
+        const auto started = [&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); };
+        // A start-up save is killed before the start is over; the next run shows the game
+        // starts again, as the last one, which waits for it, does.
+        if (save.moment != Moment::kStartUp || !killed) {
+            ASSERT_TRUE(game.RunsUntil(started)) << "the game did not start again after " << run << " kills";
+        }
 
-        game.Send(SIGTERM);
+        if (save.moment == Moment::kExit)
+            game.Send(SIGTERM);
         ASSERT_TRUE(watch.Wait([&] { return game.Running(); })) << "the game ended without saving";
         if (killed) {
             // Not a wait for anything: only where in the save the kill lands.
@@ -114,21 +208,22 @@ TEST(KillDuringSaveTest, TheSavedMapIsAlwaysTheOldOneOrTheWholeNewOne)
         EXPECT_TRUE(killed || exitCode == 0) << "the unkilled run did not end cleanly";
         finishedFirst += killed && exitCode == 0;
 
-        const std::string after = ReadFile(saved);
+        const std::optional<std::string> after = Contents(saved);
         if (after == before) {
             EXPECT_TRUE(killed) << "the unkilled run did not save";
             ++keptOld;
             continue;
         }
-        BlockStateFile map;
-        std::string error;
-        ASSERT_TRUE(ParseBlockStateFile(after, map, error)) << "run " << run << " left a spoilt map: " << error;
-        EXPECT_EQ(map.blocks.size(), static_cast<size_t>(kDefaultMapBlocks)) << "run " << run;
+        ASSERT_TRUE(after) << "run " << run << " lost the file";
+        EXPECT_TRUE(IsWhole(save.moment, before, *after)) << "run " << run << " left a spoilt file:\n" << *after;
         tookNew += killed;
-        before = after;
     }
-    std::printf("%d kills: %d kept the old map, %d found the whole new one (%d of them after the game had ended)\n",
-                kills, keptOld, tookNew, finishedFirst);
+    std::printf("%s, %d kills: %d kept the old file, %d found the whole new one (%d of them after the game had "
+                "ended)\n",
+                save.file, kills, keptOld, tookNew, finishedFirst);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFileTheGameWrites, KillDuringSaveTest, ::testing::ValuesIn(kSavedFiles),
+                         [](const ::testing::TestParamInfo<SavedFile>& info) { return info.param.name; });
 
 }  // namespace

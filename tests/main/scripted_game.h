@@ -13,9 +13,6 @@
 
 class ScriptedGameTest : public ::testing::Test {
 protected:
-    // Only a guard against a game that never ends: scripts count frames, not time.
-    static constexpr double kRunSeconds = 120.0;
-
     void SetUp() override
     {
         ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
@@ -28,8 +25,7 @@ protected:
     {
         std::ofstream(scriptPath) << script;
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        EXPECT_TRUE(WaitUntil([&] { return !game.Running(); }, kRunSeconds)) << "the script's close did not end it";
-        EXPECT_EQ(game.Terminate(), 0);
+        EXPECT_EQ(game.WaitForExit(), 0) << "the script's close did not end it cleanly";
         return SavedMap();
     }
 

@@ -14,8 +14,6 @@ namespace {
 constexpr uint32_t kSeed = 16;
 // Kept short for CI; SKYMENDER_SOAK_FRAMES sets a longer run.
 constexpr int kFramesByDefault = 120;
-// Only a guard against a game that never ends: the script counts frames, not time.
-constexpr double kGuardSecondsPerFrame = 1.0;
 // What may come on top of the short run's peak: the blocks added up to the cap and the
 // allocator's slack.
 constexpr long kAllowedGrowthKiB = 16 * 1024;
@@ -37,10 +35,8 @@ long PlaySoak(int frames)
     setenv("SKYMENDER_INPUT_SCRIPT", script.c_str(), 1);
     GameProcess game("SkyMender-1024x768-windowed", folder.bin, {}, errors);
     unsetenv("SKYMENDER_INPUT_SCRIPT");
-    EXPECT_TRUE(WaitUntil([&] { return !game.Running(); }, 60.0 + frames * kGuardSecondsPerFrame))
-        << "the script's close did not end it";
     // In the sanitizer build a leak found at exit makes the exit code non-zero.
-    EXPECT_EQ(game.Terminate(), 0) << ReadFile(errors);
+    EXPECT_EQ(game.WaitForExit(), 0) << "the script's close did not end it cleanly\n" << ReadFile(errors);
     return game.PeakResidentKiB();
 }
 

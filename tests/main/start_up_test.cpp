@@ -14,9 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Only a guard: the sanitizer build on a loaded machine starts slowly.
-constexpr double kStartSeconds = 120.0;
-
 struct LogLine {
     int minutes, seconds, milliseconds;
     std::string text;
@@ -52,9 +49,8 @@ protected:
 TEST_F(StartUpTest, LogsEveryStepInOrderAndExitsCleanlyOnTermination)
 {
     GameProcess game("SkyMender-1024x768-windowed", bin);
-    ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed") || !game.Running(); },
-                          kStartSeconds));
-    ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+    ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+        << "the game ended during start-up";
     EXPECT_EQ(game.Terminate(), 0);
 
     const auto lines = ReadLog(logPath);
@@ -97,10 +93,54 @@ TEST_F(StartUpTest, WritesTheBlockMapOnExit)
     const fs::path saved = BuildDir() / "assets" / "blockstates" / "gamestate.db";
     fs::remove(saved);
     GameProcess game("SkyMender-1024x768-windowed", bin);
-    ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed"); }, kStartSeconds));
+    ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+        << "the game ended during start-up";
     EXPECT_EQ(game.Terminate(), 0);
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_GT(fs::file_size(saved), 0u);
+}
+
+// With a sound device every sound opens; without one (OpenAL Soft's wave driver with no
+// file to write cannot open) the game says so once per sound and runs on silently.
+TEST_F(StartUpTest, SoundOpensOnADeviceAndTheGameRunsSilentlyWithoutOne)
+{
+    const struct {
+        const char* drivers;
+        bool device;
+    } cases[] = {{"null", true}, {"wave", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        fs::remove(logPath);
+        setenv("ALSOFT_DRIVERS", c.drivers, 1);
+        {
+            GameProcess game("SkyMender-1024x768-windowed", bin);
+            ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+                << "the game ended during start-up";
+            EXPECT_EQ(game.Terminate(), 0);
+        }
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        std::vector<std::string> soundLines;
+        for (const auto& line : ReadLog(logPath)) {
+            if (line.text.find("sound") != std::string::npos || line.text.find("Ogg") != std::string::npos)
+                soundLines.push_back(line.text);
+        }
+        std::vector<std::string> expected;
+        if (!c.device) {
+            expected = {"Error init'ing sound",
+                        "Failed to add sound loop PSM_Game_Over.ogg",
+                        "Failed to add sound loop PSM_Ambient_v1.ogg",
+                        "Failed to add sound loop PSM_Ambient_Toy_v1.ogg",
+                        "Failed to add sound loop PSM_Sandbox.ogg",
+                        "Failed to add sound loop attach1",
+                        "Failed to add sound loop attach2",
+                        "Failed to add sound loop attach3",
+                        "Failed to add sound loop detach1",
+                        "Failed to add sound loop detach2",
+                        "Failed to add sound loop detach3",
+                        "Failed to add sound loop Victory"};
+        }
+        EXPECT_EQ(soundLines, expected);
+    }
 }
 
 // A folder like build/bin beside the real assets, where "debugLog.txt" is a folder
@@ -117,9 +157,7 @@ TEST(RunWithoutLogTest, RunsAndExitsCleanlyWhenTheLogCannotBeCreated)
         GameProcess game("SkyMender_d", bin);
         // Without a log, readiness shows as the termination signal being caught: from
         // then on it ends the game through its loop and the exit save.
-        ASSERT_TRUE(WaitUntil([&] { return game.CatchesTermination() || !game.Running(); },
-                              kStartSeconds));
-        ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+        ASSERT_TRUE(game.RunsUntil([&] { return game.CatchesTermination(); })) << "the game ended during start-up";
         EXPECT_EQ(game.Terminate(), 0);
     }
 
@@ -149,9 +187,8 @@ TEST_F(StartFolderTest, FromAnotherFolderItFindsItsAssetsAndLogsBesideItself)
 {
     {
         GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere);
-        ASSERT_TRUE(WaitUntil([&] { return FileHasLine(logPath, "Init Completed") || !game.Running(); },
-                              kStartSeconds));
-        ASSERT_TRUE(game.Running()) << "the game ended during start-up";
+        ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+            << "the game ended during start-up";
         EXPECT_EQ(game.Terminate(), 0);
     }
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the folder it was started from";
@@ -179,8 +216,7 @@ TEST_F(StartFolderTest, WithoutItsAssetsFolderItSaysWhereItLookedAndFails)
     const fs::path errors = elsewhere / "stderr.txt";
     {
         GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere, errors);
-        ASSERT_TRUE(WaitUntil([&] { return !game.Running(); }, kStartSeconds)) << "it ran without its assets";
-        EXPECT_EQ(game.Terminate(), 1);
+        EXPECT_EQ(game.WaitForExit(), 1) << "it did not fail for want of its assets";
     }
     const std::string text = ReadFile(errors);
     EXPECT_NE(text.find("no assets folder at " + (elsewhere / "game" / "assets").string()), std::string::npos)

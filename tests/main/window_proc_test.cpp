@@ -1,6 +1,9 @@
+#include <functional>
+
 #include "app/running.h"
 #include "app/view.h"
 #include "main/window_proc.h"
+#include "tests/scene/scene_trees.h"
 #include "tests/support/gameplay_fixture.h"
 
 using testplay::GameplayTest;
@@ -152,8 +155,6 @@ TEST_F(WindowProcTest, GameKeys)
         {'P', 0, 1, 0, 0, -0.01f, 0.0f, 0.0f},
         {'G', 0, 1, 1, 0, -0.01f, 0.0f, 0.0f},
     };
-    gRenderer.surfaceClear[0] = gRenderer.surfaceClear[1] = gRenderer.surfaceClear[2] = 0.0f;
-    gRenderer.bufferViewMode = 0;
     for (const auto& press : presses) {
         SCOPED_TRACE(testing::Message() << "press " << (&press - presses));
         EXPECT_EQ(Key(WM_KEYDOWN, press.key), 0);
@@ -161,11 +162,66 @@ TEST_F(WindowProcTest, GameKeys)
         EXPECT_EQ(gGameState.spaceMode, press.spaceMode == 1);
         EXPECT_EQ(gGameState.anchorAll, press.anchorAll == 1);
         EXPECT_EQ(gView.lightingOn, press.lightingOn == 1);
-        EXPECT_EQ(gRenderer.bufferViewMode, press.bufferView);
-        EXPECT_NEAR(gRenderer.surfaceClear[0], press.red, 1e-6f);
-        EXPECT_NEAR(gRenderer.surfaceClear[1], press.green, 1e-6f);
-        EXPECT_NEAR(gRenderer.surfaceClear[2], press.blue, 1e-6f);
+        EXPECT_EQ(gRenderer.controls.bufferViewMode, press.bufferView);
+        EXPECT_NEAR(gRenderer.controls.surfaceClear[0], press.red, 1e-6f);
+        EXPECT_NEAR(gRenderer.controls.surfaceClear[1], press.green, 1e-6f);
+        EXPECT_NEAR(gRenderer.controls.surfaceClear[2], press.blue, 1e-6f);
     }
+}
+
+TEST_F(WindowProcTest, SceneEditorKeys)
+{
+    gGameState.editorMode = true;
+    Node* sprite = scenetest::Add(*gGameState.layerRoots[2], 5, 100, 200);
+    sprite->selected = true;
+    const Sprite& s = sprite->sprite;
+    // The newest sprite hung under the selected one, by its picture; 0 when none.
+    const auto newest = [sprite] {
+        return sprite->children.empty() ? 0.0f : static_cast<float>(sprite->children.back()->sprite.ref.spriteIndex);
+    };
+    const struct {
+        WPARAM key;
+        std::function<float()> read;
+        float expected;
+    } presses[] = {
+        {VK_ADD, [&s] { return s.scale._11; }, 11},
+        {VK_SUBTRACT, [&s] { return s.scale._11; }, 10},
+        {'R', [&s] { return s.angle; }, 0.1f},
+        {'L', [&s] { return s.angle; }, 0},
+        {'W', [&s] { return s.world._42; }, 190},
+        {'S', [&s] { return s.world._42; }, 200},
+        {'A', [&s] { return s.world._41; }, 90},
+        {'D', [&s] { return s.world._41; }, 100},
+        {'I', [&s] { return s.home._41; }, 100},
+        {'K', [&s] { return s.animating ? 1.0f : 0.0f; }, 1},
+        {'Q', [] { return static_cast<float>(gGameState.selectedLayer); }, 1},
+        {'1', newest, 1}, {'5', newest, 5}, {'9', newest, 9},
+        {'Z', newest, 10}, {'X', newest, 11}, {'C', newest, 12}, {'V', newest, 13}, {'B', newest, 14},
+    };
+    for (const auto& press : presses) {
+        EXPECT_EQ(Key(WM_KEYDOWN, press.key), 0);
+        EXPECT_NEAR(press.read(), press.expected, 1e-5f) << "key " << press.key;
+        // Each new sprite starts selected; the next one goes under this sprite again.
+        if (!sprite->children.empty())
+            sprite->children.back()->selected = false;
+    }
+}
+
+TEST_F(WindowProcTest, FunctionKeysLoadOrWriteTheScenesInEveryMode)
+{
+    UseOwnFolders();
+    scenetest::Add(*gGameState.layerRoots[3], 4, 100, 200);
+    for (WPARAM key = VK_F3; key <= VK_F12; ++key)
+        EXPECT_EQ(Key(WM_KEYDOWN, key), 0);
+    for (int scene = 3; scene <= 12; ++scene)
+        EXPECT_TRUE(std::filesystem::exists(runDirectory / "assets" / "blockstates" /
+                                            ("SceneState" + std::to_string(scene) + ".pzl")))
+            << scene;
+
+    gGameState.layerRoots[3]->children.clear();
+    Key(WM_KEYDOWN, VK_F5);
+    ASSERT_EQ(gGameState.layerRoots[3]->children.size(), 1u);
+    EXPECT_EQ(gGameState.layerRoots[3]->children[0]->sprite.ref.spriteIndex, 4);
 }
 
 TEST_F(WindowProcTest, SpaceAndDeleteWorkOnTheHoveredBlockInTheSandbox)

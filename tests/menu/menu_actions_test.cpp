@@ -129,11 +129,11 @@ TEST_F(MenuTest, UnderAMenuOnlyTabAndGAmongTheGameKeysWork)
     EXPECT_FALSE(gGameState.anchorAll);
     EXPECT_EQ(block->colour, colour);
     EXPECT_EQ(gGameState.structures.size(), 1u);
-    EXPECT_EQ(gRenderer.surfaceClear[0], 0.0f);
+    EXPECT_EQ(gRenderer.controls.surfaceClear[0], 0.0f);
     EXPECT_EQ(gMenu.type, Menu::kGamePause);
 
     Press(VK_TAB);
-    EXPECT_EQ(gRenderer.bufferViewMode, 1);
+    EXPECT_EQ(gRenderer.controls.bufferViewMode, 1);
     Press('G');
     EXPECT_FALSE(gView.lightingOn);
 }

@@ -190,12 +190,12 @@ TEST_F(MenuDrawingTest, TutorialBorderDarkensWithTheWindowAndStaysFullyBlack)
         uint32_t border;  // 0xAABBGGRR: black with the alpha byte
     } cases[] = {{0.0f, 0x00000000}, {0.3f, 0x7F000000}, {0.6f, 0xFF000000}, {0.7f, 0xFF000000}};
     for (const auto& c : cases) {
-        gRenderer.sketchLines.clear();
+        gRenderer.queues.sketchLines.clear();
         gMenu.DrawTutorialWindow({300, 200, 256, 128, 1000, c.alpha, 0.0f, "Build a big ramp!"});
-        ASSERT_EQ(gRenderer.sketchLines.size(), 4u);
-        for (const Renderer::SketchLine& line : gRenderer.sketchLines)
+        ASSERT_EQ(gRenderer.queues.sketchLines.size(), 4u);
+        for (const Renderer::SketchLine& line : gRenderer.queues.sketchLines)
             EXPECT_EQ(line.colour, c.border) << c.alpha;
-        const Renderer::SketchLine& top = gRenderer.sketchLines.front();
+        const Renderer::SketchLine& top = gRenderer.queues.sketchLines.front();
         EXPECT_EQ(top.x1, 300.0f);
         EXPECT_EQ(top.y1, 200.0f);
         EXPECT_EQ(top.x2, 556.0f);

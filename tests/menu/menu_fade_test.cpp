@@ -52,7 +52,7 @@ TEST_F(MenuTest, FadesFollowTheTimeSinceTheyBegan)
             case kUpdate:
                 gMenu.Update();
                 EXPECT_NEAR(gMenu.alpha, step.alpha, 1e-5) << "at " << step.at;
-                EXPECT_EQ(gRenderer.menuAlpha, gMenu.alpha);
+                EXPECT_EQ(gRenderer.controls.menuAlpha, gMenu.alpha);
                 EXPECT_EQ(gMenu.visible, step.visible) << "at " << step.at;
                 break;
             }

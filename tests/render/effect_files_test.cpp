@@ -87,18 +87,18 @@ protected:
 TEST_F(EffectFilesTest, WithBothEffectsPostProcessingIsActiveAndItsTargetsAreMade)
 {
     auto renderer = StartWith(true, kPostEffect);
-    EXPECT_TRUE(renderer->postUsable);
-    EXPECT_TRUE(renderer->mrtUsable);
+    EXPECT_TRUE(renderer->effects.postUsable);
+    EXPECT_TRUE(renderer->effects.mrtUsable);
     EXPECT_TRUE(Logged("Post Processing Active"));
     const struct {
         GfxTexture* texture;
         D3DFORMAT format;
     } targets[] = {
-        {renderer->frame, D3DFMT_A8R8G8B8},        {renderer->lastFrame, D3DFMT_A8R8G8B8},
-        {renderer->pp1, D3DFMT_A8R8G8B8},          {renderer->pp2, D3DFMT_A8R8G8B8},
-        {renderer->MRTNormal, D3DFMT_A2B10G10R10}, {renderer->MRTSurface, D3DFMT_A8R8G8B8},
-        {renderer->MRTAlbedo, D3DFMT_A8R8G8B8},    {renderer->MRT2Specular, D3DFMT_A2B10G10R10},
-        {renderer->MRT2Diffuse, D3DFMT_A2B10G10R10}, {renderer->MRTDepth, D3DFMT_R32F},
+        {renderer->targets.frame, D3DFMT_A8R8G8B8},        {renderer->targets.lastFrame, D3DFMT_A8R8G8B8},
+        {renderer->targets.pp1, D3DFMT_A8R8G8B8},          {renderer->targets.pp2, D3DFMT_A8R8G8B8},
+        {renderer->targets.MRTNormal, D3DFMT_A2B10G10R10}, {renderer->targets.MRTSurface, D3DFMT_A8R8G8B8},
+        {renderer->targets.MRTAlbedo, D3DFMT_A8R8G8B8},    {renderer->targets.MRT2Specular, D3DFMT_A2B10G10R10},
+        {renderer->targets.MRT2Diffuse, D3DFMT_A2B10G10R10}, {renderer->targets.MRTDepth, D3DFMT_R32F},
     };
     for (const auto& target : targets) {
         ASSERT_NE(target.texture, nullptr);
@@ -106,13 +106,13 @@ TEST_F(EffectFilesTest, WithBothEffectsPostProcessingIsActiveAndItsTargetsAreMad
         EXPECT_EQ(target.texture->Width(), 1024);
         EXPECT_EQ(target.texture->Levels(), 1);
     }
-    ASSERT_NE(renderer->ownDepthSurface, nullptr);
-    EXPECT_EQ(renderer->ownDepthSurface->Format(), D3DFMT_D24X8);
-    EXPECT_EQ(renderer->deviceDepthSurface, renderer->device->GetDepthStencilSurface());
+    ASSERT_NE(renderer->targets.ownDepthSurface, nullptr);
+    EXPECT_EQ(renderer->targets.ownDepthSurface->Format(), D3DFMT_D24X8);
+    EXPECT_EQ(renderer->targets.deviceDepthSurface, renderer->device->GetDepthStencilSurface());
 
     // The full-screen quads: all of clip space, every z 0.
     void* data = nullptr;
-    ASSERT_TRUE(renderer->screenVertexBuffer->Lock(&data, 0));
+    ASSERT_TRUE(renderer->buffers.screenVertexBuffer->Lock(&data, 0));
     const ScreenVertex* screen = static_cast<const ScreenVertex*>(data);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(screen[i].z, 0.0f) << i;
@@ -121,7 +121,7 @@ TEST_F(EffectFilesTest, WithBothEffectsPostProcessingIsActiveAndItsTargetsAreMad
     EXPECT_FLOAT_EQ(screen[0].u, 0.5f / 1024);
     EXPECT_FLOAT_EQ(screen[0].v, 1 + 0.5f / 768);
     EXPECT_EQ(screen[5].v, 0.0f);
-    renderer->screenVertexBuffer->Unlock();
+    renderer->buffers.screenVertexBuffer->Unlock();
 
     const Image frame = RenderFrames(*renderer, 2);
     EXPECT_EQ(frame.width, 1024);
@@ -130,9 +130,9 @@ TEST_F(EffectFilesTest, WithBothEffectsPostProcessingIsActiveAndItsTargetsAreMad
 TEST_F(EffectFilesTest, WithoutTheSpriteEffectTheGameStartsAndDraws)
 {
     auto renderer = StartWith(false, nullptr);
-    EXPECT_EQ(renderer->spriteEffect, nullptr);
-    EXPECT_FALSE(renderer->postUsable);
-    EXPECT_FALSE(renderer->mrtUsable);
+    EXPECT_EQ(renderer->effects.spriteEffect, nullptr);
+    EXPECT_FALSE(renderer->effects.postUsable);
+    EXPECT_FALSE(renderer->effects.mrtUsable);
     EXPECT_TRUE(Logged("Non Fatal Error: Could not load sprite effect: ..\\assets\\shaders\\sprite.fx"));
     EXPECT_TRUE(Logged("Non Fatal Error: Could not load post effect: ..\\assets\\shaders\\post.fx"));
     EXPECT_FALSE(Logged("Post Processing Active"));
@@ -145,11 +145,11 @@ TEST_F(EffectFilesTest, WithoutTheSpriteEffectTheGameStartsAndDraws)
 TEST_F(EffectFilesTest, ABrokenEffectFileIsLoggedWithItsReasonAndTheGameGoesOn)
 {
     auto renderer = StartWith(true, "@technique DifferedShade\n@pass 0 Nowhere Nothing\n");
-    EXPECT_EQ(renderer->postEffect, nullptr);
-    EXPECT_FALSE(renderer->postUsable);
+    EXPECT_EQ(renderer->effects.postEffect, nullptr);
+    EXPECT_FALSE(renderer->effects.postUsable);
     EXPECT_TRUE(Logged("Non Fatal Error: Could not load post effect: ..\\assets\\shaders\\post.fx"));
     EXPECT_TRUE(Logged("Effect error: ../assets/shaders/post.fx:2: no vertex shader Nowhere"));
-    EXPECT_NE(renderer->spriteEffect, nullptr);
+    EXPECT_NE(renderer->effects.spriteEffect, nullptr);
 }
 
 // The lighting path runs DifferedShade's five passes; a post.fx without them would leave
@@ -159,8 +159,8 @@ TEST_F(EffectFilesTest, APostEffectWithoutTheFiveLightingPassesIsRefused)
     std::string fourPasses = kPostEffect;
     fourPasses.erase(fourPasses.find("@pass 4"));
     auto renderer = StartWith(true, fourPasses.c_str());
-    EXPECT_EQ(renderer->postEffect, nullptr);
-    EXPECT_FALSE(renderer->mrtUsable);
+    EXPECT_EQ(renderer->effects.postEffect, nullptr);
+    EXPECT_FALSE(renderer->effects.mrtUsable);
     EXPECT_TRUE(Logged("Effect error: technique DifferedShade missing or with 4 passes"));
     const Image frame = RenderFrames(*renderer, 2);
     const uint8_t* sky = frame.Pixel(500, 20);

@@ -130,7 +130,7 @@ TEST_F(FrameTest, ThousandAndOneBlocksGoOutInTwoBatches)
     std::vector<unsigned> vertices;
     for (const GfxDevice::DrawRecord& draw : RecordedDraws([] { gRenderer.DrawBlocks(); })) {
         vertices.push_back(draw.vertices);
-        EXPECT_EQ(draw.texture, gRenderer.BlockAlbedoTex);
+        EXPECT_EQ(draw.texture, gRenderer.textures.BlockAlbedoTex);
         EXPECT_TRUE(draw.effect);
     }
     EXPECT_EQ(vertices, (std::vector<unsigned>{4000, 4}));
@@ -215,13 +215,13 @@ TEST_F(FrameTest, ATileSetWithoutTilesIsLeftOut)
         EXPECT_NE(PixelAt(Frame(), 500, 20), c.background) << "with the sky, lighting " << c.lighting;
     }
     std::vector<MRTTexture> sky;
-    sky.swap(gRenderer.backgroundTiles1);
+    sky.swap(gRenderer.textures.backgroundTiles1);
     for (const auto& c : cases) {
         gView.lightingOn = c.lighting;
         EXPECT_EQ(PixelAt(Frame(), 500, 20), c.background) << "lighting " << c.lighting;
     }
     gView.lightingOn = true;
-    sky.swap(gRenderer.backgroundTiles1);
+    sky.swap(gRenderer.textures.backgroundTiles1);
 }
 
 TEST_F(FrameTest, AThreePointOutlineDrawsAsATriangle)
@@ -233,8 +233,7 @@ TEST_F(FrameTest, AThreePointOutlineDrawsAsATriangle)
     block->AddBoundPoint(0, 0);
     block->AddBoundPoint(90, 36);
     block->AddBoundPoint(0, 36);
-    structure->CreateBody(0.0f);
-    gGameState.structures.push_back(structure);
+    gGameState.AddStructure(structure, 0.0f);
     const Image frame = Frame();
     EXPECT_TRUE(ShowsColour(frame, 410, 330, kRed));
     EXPECT_FALSE(ShowsColour(frame, 480, 305, kRed));
@@ -244,12 +243,12 @@ TEST_F(FrameTest, WithoutTheSpriteEffectBlocksStillDraw)
 {
     AddRectBlock(400, kRowY, 4, 1, kYellow, 2);
     // As the renderer starts without sprite.fx: no G-buffer either.
-    GfxEffect* effect = gRenderer.spriteEffect;
-    gRenderer.spriteEffect = nullptr;
-    gRenderer.mrtUsable = false;
+    GfxEffect* effect = gRenderer.effects.spriteEffect;
+    gRenderer.effects.spriteEffect = nullptr;
+    gRenderer.effects.mrtUsable = false;
     const Image frame = Frame();
-    gRenderer.spriteEffect = effect;
-    gRenderer.mrtUsable = true;
+    gRenderer.effects.spriteEffect = effect;
+    gRenderer.effects.mrtUsable = true;
     EXPECT_TRUE(ShowsColour(frame, 460, 318, kYellow));
 }
 

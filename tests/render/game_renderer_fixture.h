@@ -12,7 +12,6 @@ protected:
     {
         WorldTest::SetUp();
         gRenderer.device->MakeCurrent();
-        gRenderer.menuAlpha = 0.0f;
     }
 
     // The second frame: the first may still be drawn with the binding the frame before

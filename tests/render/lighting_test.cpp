@@ -15,10 +15,8 @@ protected:
     void SetUp() override
     {
         GameRendererTest::SetUp();
-        ASSERT_TRUE(gRenderer.mrtUsable);
+        ASSERT_TRUE(gRenderer.effects.mrtUsable);
         gView.lightingOn = true;
-        gRenderer.bufferViewMode = 0;
-        std::fill(std::begin(gRenderer.surfaceClear), std::end(gRenderer.surfaceClear), 0.0f);
         gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
         gView.cameraX = 0;
     }
@@ -26,16 +24,16 @@ protected:
     void TearDown() override
     {
         gView.lightingOn = true;
-        gRenderer.bufferViewMode = 0;
+        gRenderer.controls = {};
         GameRendererTest::TearDown();
     }
 
     // The G-buffer holds only its background fills while no tile set is drawn.
     void LeaveOutTheTiles()
     {
-        tiles.swap(gRenderer.backgroundTiles1);
-        gRenderer.backgroundTiles3.swap(tiles3);
-        gRenderer.backgroundTiles4.swap(tiles4);
+        tiles.swap(gRenderer.textures.backgroundTiles1);
+        gRenderer.textures.backgroundTiles3.swap(tiles3);
+        gRenderer.textures.backgroundTiles4.swap(tiles4);
     }
     void PutBackTheTiles() { LeaveOutTheTiles(); }
 
@@ -66,13 +64,13 @@ TEST_F(LightingTest, TheLightFollowsTheCursorWhereverTheCameraIs)
 TEST_F(LightingTest, TheBufferViewsShowTheGBufferInQuartersOfTheScreen)
 {
     LeaveOutTheTiles();
-    gRenderer.surfaceClear[0] = 0.2f;
-    gRenderer.surfaceClear[1] = 0.4f;
-    gRenderer.surfaceClear[2] = 0.6f;
+    gRenderer.controls.surfaceClear[0] = 0.2f;
+    gRenderer.controls.surfaceClear[1] = 0.4f;
+    gRenderer.controls.surfaceClear[2] = 0.6f;
     const Image picture = Frame();
-    gRenderer.bufferViewMode = 1;
+    gRenderer.controls.bufferViewMode = 1;
     const Image buffers = Frame();
-    gRenderer.bufferViewMode = 2;
+    gRenderer.controls.bufferViewMode = 2;
     const Image lights = Frame();
     PutBackTheTiles();
 
@@ -99,7 +97,7 @@ TEST_F(LightingTest, WithTheLightingOffTheBufferViewIsNotDrawn)
 {
     gView.lightingOn = false;
     const Image plain = Frame();
-    gRenderer.bufferViewMode = 1;
+    gRenderer.controls.bufferViewMode = 1;
     const Image viewed = Frame();
     EXPECT_EQ(PixelAt(viewed, 612, 404), PixelAt(plain, 612, 404));
     EXPECT_EQ(PixelAt(viewed, 100, 20), PixelAt(plain, 100, 20));
@@ -133,10 +131,10 @@ TEST_F(LightingTest, TheSurfaceClearColourFillsTheSurfaceTargetByteForByte)
         {{1.01f, -0.01f, 0.5f}, {0x01, 0xFE, 0x7F}},
     };
     for (const auto& c : cases) {
-        std::copy(std::begin(c.colour), std::end(c.colour), gRenderer.surfaceClear);
+        std::copy(std::begin(c.colour), std::end(c.colour), gRenderer.controls.surfaceClear);
         RenderFrames(gRenderer, 1);
         Image surface;
-        ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.MRTSurface->GetSurfaceLevel(0), &surface));
+        ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.targets.MRTSurface->GetSurfaceLevel(0), &surface));
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(surface.Pixel(300, 200)[i], c.bytes[i]) << c.colour[i];
     }
@@ -149,12 +147,12 @@ TEST_F(LightingTest, AGBufferTargetThatCannotBeBoundFallsBackToThePlainPicture)
     const std::string log = TempLogPath("mrt");
     OpenLog(log);
     AddRectBlock(400, 300, 4, 1, BlockColour::kBlue, 2);
-    GfxTexture* surface = gRenderer.MRTSurface;
-    gRenderer.MRTSurface = nullptr;
+    GfxTexture* surface = gRenderer.targets.MRTSurface;
+    gRenderer.targets.MRTSurface = nullptr;
     const Image frame = Frame();
-    gRenderer.MRTSurface = surface;
-    const bool fellBack = !gRenderer.mrtUsable;
-    gRenderer.mrtUsable = true;
+    gRenderer.targets.MRTSurface = surface;
+    const bool fellBack = !gRenderer.effects.mrtUsable;
+    gRenderer.effects.mrtUsable = true;
 
     const std::vector<std::string> messages = LogMessages(log);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Error Setting MRT"), 1);

@@ -43,8 +43,8 @@ TEST_F(ParticleDrawingTest, ParticlesAreSquaresOfTheirSizeBatchedByTexture)
         gRenderer.BindQuadBuffers();
         gRenderer.DrawParticles();
     });
-    ASSERT_EQ(draws.size(), gRenderer.particleTextures.size());
-    EXPECT_EQ(draws[0].texture, gRenderer.particleTextures[0]);
+    ASSERT_EQ(draws.size(), gRenderer.textures.particleTextures.size());
+    EXPECT_EQ(draws[0].texture, gRenderer.textures.particleTextures[0]);
     const std::vector<QuadVertex> quads = QuadVerticesOf(draws[0]);
     ASSERT_EQ(quads.size(), 8u);
     const float sides[2] = {10.0f, 15.0f};  // a spark, a dust particle

@@ -24,7 +24,6 @@ protected:
         WorldTest::ResetState();
         gRenderer.device->MakeCurrent();
         gRenderer.BindQuadBuffers();  // as the frame does before its passes
-        gRenderer.menuAlpha = 0.0f;
     }
 
     // The vertices of a pass that must issue exactly one draw.
@@ -60,7 +59,7 @@ TEST_F(PassVerticesTest, BlockQuadsTakeColourAlphaAndRowFromTheBlock)
         Block* block = AddRectBlock(400, 300, 4, 1, kGreen, c.kind);
         block->tint = c.tint;
         block->textureFrame = 3;
-        gRenderer.menuAlpha = c.menuAlpha;
+        gRenderer.controls.menuAlpha = c.menuAlpha;
         const std::vector<QuadVertex> vertices = OneDraw([] { gRenderer.DrawBlocks(); });
         ASSERT_EQ(vertices.size(), 4 * c.quadColours.size());
         for (size_t i = 0; i < vertices.size(); ++i) {
@@ -113,7 +112,7 @@ TEST_F(PassVerticesTest, AQuadIsWhiteWithItsAlphaAndShiftedHalfAPixel)
     } cases[] = {{0.5f, 0x7FFFFFFF}, {1.0f, 0xFFFFFFFF}, {0.0f, 0x00FFFFFF}};
     for (const auto& c : cases) {
         const std::vector<QuadVertex> vertices =
-            OneDraw([&] { gRenderer.DrawQuad(100, 50, c.alpha, gRenderer.MenuTop, 512, 256, nullptr); });
+            OneDraw([&] { gRenderer.DrawQuad(100, 50, c.alpha, gRenderer.textures.MenuTop, 512, 256, nullptr); });
         ASSERT_EQ(vertices.size(), 4u);
         for (const QuadVertex& vertex : vertices)
             EXPECT_EQ(vertex.colour, c.colour) << c.alpha;
@@ -125,7 +124,7 @@ TEST_F(PassVerticesTest, AQuadIsWhiteWithItsAlphaAndShiftedHalfAPixel)
     }
     const float source[] = {0.25f, 0.5f, 0.25f, 0.125f};
     const std::vector<QuadVertex> part =
-        OneDraw([&] { gRenderer.DrawQuad(0, 0, 1, gRenderer.MenuTop, 512, 256, source); });
+        OneDraw([&] { gRenderer.DrawQuad(0, 0, 1, gRenderer.textures.MenuTop, 512, 256, source); });
     ASSERT_EQ(part.size(), 4u);
     EXPECT_FLOAT_EQ(part[1].u, 0.5f - 0.5f / 512);
     EXPECT_FLOAT_EQ(part[2].v, 0.625f - 0.5f / 256);
@@ -134,14 +133,14 @@ TEST_F(PassVerticesTest, AQuadIsWhiteWithItsAlphaAndShiftedHalfAPixel)
 
 TEST_F(PassVerticesTest, SketchLinesAreBandsInTheirRowWorldLinesFadingWithTheMenu)
 {
-    gRenderer.menuAlpha = 0.5f;
+    gRenderer.controls.menuAlpha = 0.5f;
     gRenderer.AddSketchLine(100, 100, 200, 100, 3, 0x80FF0000);  // 0xAABBGGRR: half-opaque blue
     gView.cameraX = 50;
     gRenderer.AddScreenLine(10, 20, 10, 60);
     const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.DrawSketchLines(); });
-    EXPECT_TRUE(gRenderer.sketchLines.empty());
+    EXPECT_TRUE(gRenderer.queues.sketchLines.empty());
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].texture, gRenderer.LineTex);
+    EXPECT_EQ(draws[0].texture, gRenderer.textures.LineTex);
     EXPECT_FALSE(draws[0].effect);
     const std::vector<QuadVertex> vertices = QuadVerticesOf(draws[0]);
     ASSERT_EQ(vertices.size(), 8u);
@@ -177,7 +176,7 @@ TEST_F(PassVerticesTest, PipIsOneFrameOfHisSheetMirroredWhenFacingLeft)
     HeroBody()->SetTransform(b2Vec2(6.5f, 6.2f), 0.0f);
     Hero* hero = TheHero();
     hero->frame = 6;  // column 2, row 1 of the 4 x 4 sheet
-    gRenderer.menuAlpha = 0.25f;
+    gRenderer.controls.menuAlpha = 0.25f;
     for (const bool left : {false, true}) {
         SCOPED_TRACE(left ? "facing left" : "facing right");
         hero->facingLeft = left;
@@ -200,11 +199,11 @@ TEST_F(PassVerticesTest, PipIsOneFrameOfHisSheetMirroredWhenFacingLeft)
 
 TEST_F(PassVerticesTest, ABackgroundTileCoversItsSquareInsetHalfATexel)
 {
-    ASSERT_FALSE(gRenderer.backgroundTiles1.empty());
-    MRTTexture unlit = gRenderer.backgroundTiles1[0];
+    ASSERT_FALSE(gRenderer.textures.backgroundTiles1.empty());
+    MRTTexture unlit = gRenderer.textures.backgroundTiles1[0];
     unlit.lit = false;
     const float e = 0.00048828125f;
-    for (const MRTTexture& set : {gRenderer.backgroundTiles1[0], unlit}) {
+    for (const MRTTexture& set : {gRenderer.textures.backgroundTiles1[0], unlit}) {
         const std::vector<QuadVertex> vertices = OneDraw([&] { gRenderer.DrawBackgroundTile(2048, set, 0.4f); });
         ASSERT_EQ(vertices.size(), 4u);
         EXPECT_EQ(vertices[0].position.x, 2048.0f);
@@ -215,7 +214,7 @@ TEST_F(PassVerticesTest, ABackgroundTileCoversItsSquareInsetHalfATexel)
         EXPECT_EQ(vertices[2].u, 1 - e);
         EXPECT_EQ(vertices[2].v, 0.99951171875f);
         // An unlit set borrows the unlit technique for its tile only.
-        EXPECT_EQ(gRenderer.spriteEffect->Technique(), "LitSprite");
+        EXPECT_EQ(gRenderer.effects.spriteEffect->Technique(), "LitSprite");
     }
 }
 
@@ -231,25 +230,25 @@ TEST_F(PassVerticesTest, ParallaxSetsLayThreeTilesFromTheirOffset)
     EXPECT_EQ(tileXs(), (std::vector<float>{0, 1024, 2048, 0, 1024, 2048, 0, 1024, 2048}));
 
     // A set of one tile draws it three times, carried along by its offset.
-    std::vector<MRTTexture> single = {gRenderer.backgroundTiles3[0]};
-    single.swap(gRenderer.backgroundTiles3);
+    std::vector<MRTTexture> single = {gRenderer.textures.backgroundTiles3[0]};
+    single.swap(gRenderer.textures.backgroundTiles3);
     gView.cameraX = 3584;  // half the 4:3 camera range
     const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.DrawParallaxBackground(); });
-    single.swap(gRenderer.backgroundTiles3);
+    single.swap(gRenderer.textures.backgroundTiles3);
     ASSERT_EQ(draws.size(), 9u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QuadVerticesOf(draws[3 + i]).at(0).position.x, 3584.0f + 1024.0f * i);
-        EXPECT_EQ(draws[3 + i].texture, gRenderer.backgroundTiles3[0].albedo);
+        EXPECT_EQ(draws[3 + i].texture, gRenderer.textures.backgroundTiles3[0].albedo);
     }
 }
 
 TEST_F(PassVerticesTest, ATutorialWindowWithoutAPictureIsABlockTexturedPanel)
 {
-    const int noPicture = static_cast<int>(gRenderer.tutorialWindowTextures.size());
+    const int noPicture = static_cast<int>(gRenderer.textures.tutorialWindowTextures.size());
     gMenu.windows.push_back({300, 200, 256, 128, noPicture, 0.7f, 0.0f, "Pip walks on his own"});
     const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.DrawTutorialWindows(); });
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].texture, gRenderer.BlockAlbedoTex);
+    EXPECT_EQ(draws[0].texture, gRenderer.textures.BlockAlbedoTex);
     const std::vector<QuadVertex> vertices = QuadVerticesOf(draws[0]);
     ASSERT_EQ(vertices.size(), 4u);
     EXPECT_EQ(vertices[2].position.x, 556.0f);
@@ -262,7 +261,7 @@ TEST_F(PassVerticesTest, ATutorialWindowWithoutAPictureIsABlockTexturedPanel)
     gMenu.windows[0].icon = 0;
     const std::vector<GfxDevice::DrawRecord> picture = RecordedDraws([] { gRenderer.DrawTutorialWindows(); });
     ASSERT_EQ(picture.size(), 1u);
-    EXPECT_EQ(picture[0].texture, gRenderer.tutorialWindowTextures[0]);
+    EXPECT_EQ(picture[0].texture, gRenderer.textures.tutorialWindowTextures[0]);
 }
 
 TEST_F(PassVerticesTest, BackgroundQuadAndBannerStandInTheView)
@@ -270,7 +269,7 @@ TEST_F(PassVerticesTest, BackgroundQuadAndBannerStandInTheView)
     gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
     gView.cameraX = 1000;
     gView.backgroundAlpha = 0.5f;
-    gRenderer.menuAlpha = 0.3f;
+    gRenderer.controls.menuAlpha = 0.3f;
     const std::vector<GfxDevice::DrawRecord> draws = RecordedDraws([] { gRenderer.Render(); });
     const auto quadOf = [&](GfxTexture* texture) {
         for (const GfxDevice::DrawRecord& draw : draws)
@@ -279,7 +278,7 @@ TEST_F(PassVerticesTest, BackgroundQuadAndBannerStandInTheView)
         return std::vector<QuadVertex>();
     };
     // A square of the view's width whose bottom edge is the view's.
-    const std::vector<QuadVertex> background = quadOf(gRenderer.BackgroundTex);
+    const std::vector<QuadVertex> background = quadOf(gRenderer.textures.BackgroundTex);
     ASSERT_EQ(background.size(), 4u);
     EXPECT_EQ(background[0].position.x, 1000.0f);
     EXPECT_EQ(background[0].position.y, -256.0f);
@@ -287,7 +286,7 @@ TEST_F(PassVerticesTest, BackgroundQuadAndBannerStandInTheView)
     EXPECT_EQ(background[2].position.y, 768.0f);
     EXPECT_EQ(background[0].colour, 0x7FFFFFFFu);
     // The banner: centred in the view at y 25, brighter than the menu's own fade.
-    const std::vector<QuadVertex> banner = quadOf(gRenderer.MenuTop);
+    const std::vector<QuadVertex> banner = quadOf(gRenderer.textures.MenuTop);
     ASSERT_EQ(banner.size(), 4u);
     EXPECT_EQ(banner[0].position.x, 1256.0f);
     EXPECT_EQ(banner[0].position.y, 25.0f);

@@ -13,7 +13,7 @@ protected:
     std::vector<unsigned> Batch(int quads)
     {
         std::vector<unsigned> draws;
-        QuadBatch batch(renderer->quadVertexBuffer, [&](unsigned count) { draws.push_back(count); });
+        QuadBatch batch(renderer->buffers.quadVertexBuffer, [&](unsigned count) { draws.push_back(count); });
         EXPECT_TRUE(batch.Begin());
         for (int i = 0; i < quads; ++i) {
             QuadVertex* v = batch.Quad();
@@ -52,19 +52,20 @@ TEST_F(QuadBatchTest, ALockThatFailsIsLoggedAndStopsThePass)
     const std::string log = TempLogPath("batch");
     OpenLog(log);
     void* held = nullptr;
-    ASSERT_TRUE(renderer->quadVertexBuffer->Lock(&held, D3DLOCK_DISCARD));
+    ASSERT_TRUE(renderer->buffers.quadVertexBuffer->Lock(&held, D3DLOCK_DISCARD));
     int draws = 0;
-    QuadBatch batch(renderer->quadVertexBuffer, [&](unsigned) { ++draws; });
+    QuadBatch batch(renderer->buffers.quadVertexBuffer, [&](unsigned) { ++draws; });
     EXPECT_FALSE(batch.Begin());
-    renderer->quadVertexBuffer->Unlock();
+    renderer->buffers.quadVertexBuffer->Unlock();
     EXPECT_EQ(draws, 0);
-    EXPECT_EQ(LogMessages(log), std::vector<std::string>{"ERROR, could not lock quadVertexBuffer, had to quit rendering"});
+    EXPECT_EQ(LogMessages(log),
+              std::vector<std::string>{"ERROR, could not lock quadVertexBuffer, had to quit rendering"});
 }
 
 TEST_F(QuadBatchTest, QuadIndexPatternCoversAThousandQuads)
 {
     void* data = nullptr;
-    GfxIndexBuffer* indices = renderer->quadIndexBuffer;
+    GfxIndexBuffer* indices = renderer->buffers.quadIndexBuffer;
     ASSERT_EQ(indices->Size(), 12000u);
     ASSERT_TRUE(indices->Lock(&data, 0));
     const uint16_t* index = static_cast<const uint16_t*>(data);
@@ -72,7 +73,7 @@ TEST_F(QuadBatchTest, QuadIndexPatternCoversAThousandQuads)
     indices->Unlock();
     EXPECT_EQ(first, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(last, (std::vector<uint16_t>{3996, 3997, 3998, 3996, 3998, 3999}));
-    EXPECT_EQ(renderer->quadVertexBuffer->Size(), 240000u);
+    EXPECT_EQ(renderer->buffers.quadVertexBuffer->Size(), 240000u);
 }
 
 }  // namespace

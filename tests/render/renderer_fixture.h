@@ -2,6 +2,7 @@
 // Renderers started in a display preset on hidden windows, on the real OpenGL stack,
 // run from build/bin beside build/assets; the log goes to a temporary file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,16 +14,18 @@
 #include <vector>
 
 #include "app/log.h"
+#include "harness/fresh_physics.h"
 #include "main/window_proc.h"
 #include "platform/gfx/device.h"
 #include "platform/window.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
-#include "tests/support/fresh_physics.h"
 
+// One file per process: several runs of the suite may share the machine's temporary folder.
 inline std::string TempLogPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / ("skymender_render_" + name + ".txt")).string();
+    const std::string file = "skymender_render_" + name + "_" + std::to_string(getpid()) + ".txt";
+    return (std::filesystem::temp_directory_path() / file).string();
 }
 
 // Opens a fresh log file for the test.
@@ -85,7 +88,7 @@ inline std::vector<QuadVertex> QuadVerticesOf(const GfxDevice::DrawRecord& draw)
 inline Image RenderFrames(Renderer& renderer, int frames)
 {
     if (gPhysics.world == nullptr)
-        testworld::RebuildPhysics();
+        harness::RebuildPhysics();
     Image image;
     renderer.device->MakeCurrent();
     for (int i = 0; i < frames; ++i) {

@@ -31,7 +31,7 @@ struct TextBox {
 // back buffer.
 TextBox DrawnTextBox(Renderer& renderer, int x, int y)
 {
-    renderer.SetTargets(renderer.backBufferSurface, nullptr);
+    renderer.SetTargets(renderer.targets.backBufferSurface, nullptr);
     renderer.device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
     renderer.DrawText(x, y, "Pip");
     Image image;
@@ -58,8 +58,8 @@ TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
         EXPECT_EQ(gView.ViewWidth(), c.viewWidth);
         EXPECT_EQ(gView.cameraMaxX, c.cameraMaxX);
         EXPECT_EQ(gView.cameraMaxY, 0.0f);
-        EXPECT_EQ(renderer->bigFont->Height(), c.bigFont);
-        EXPECT_EQ(renderer->smallFont->Height(), c.smallFont);
+        EXPECT_EQ(renderer->fonts.bigFont->Height(), c.bigFont);
+        EXPECT_EQ(renderer->fonts.smallFont->Height(), c.smallFont);
         EXPECT_EQ(renderer->presentParameters.Windowed, c.preset.windowed);
 
         // The first frame starts from the set-up's depth clear; from the second on the
@@ -101,7 +101,7 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         "Could Not Load Texture: ..\\assets\\images\\Button26.png",
         "Button Complete",
         "Sprite Start",
-        "Could Not Load Texture: ..\\assets\\images\\sprites\\Sprite13-albedo.png",
+        "Could Not Load Texture: ..\\assets\\images\\sprites\\Sprite15-albedo.png",
         "Sprite Complete",
         "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.4.7-albedo.png",
         "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.3.5-albedo.png",
@@ -115,26 +115,28 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         at = std::find(at, messages.end(), line);
         EXPECT_NE(at, messages.end()) << "missing or out of order: " << line;
     }
-    EXPECT_TRUE(renderer->postUsable);
-    EXPECT_TRUE(renderer->mrtUsable);
+    EXPECT_TRUE(renderer->effects.postUsable);
+    EXPECT_TRUE(renderer->effects.mrtUsable);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Post Processing Active"), 1);
 
-    EXPECT_NE(renderer->spriteEffect, nullptr);
-    EXPECT_TRUE(renderer->lineReady);
+    EXPECT_NE(renderer->effects.spriteEffect, nullptr);
+    EXPECT_TRUE(renderer->queues.lineReady);
     EXPECT_TRUE(gView.lightingOn);
-    for (GfxTexture* texture : {renderer->HeroTex, renderer->HeroNormals, renderer->HeroDepth, renderer->BlockAlbedoTex,
-                                renderer->BlockNormalTex, renderer->BlockDepthTex, renderer->ComitTex, renderer->LineTex,
-                                renderer->BackgroundTex, renderer->MenuTop, renderer->DefaultNormal,
-                                renderer->DefaultDepth, renderer->ramp, renderer->specramp})
+    for (GfxTexture* texture :
+         {renderer->textures.HeroTex, renderer->textures.HeroNormals, renderer->textures.HeroDepth,
+          renderer->textures.BlockAlbedoTex, renderer->textures.BlockNormalTex, renderer->textures.BlockDepthTex,
+          renderer->textures.ComitTex, renderer->textures.LineTex, renderer->textures.BackgroundTex,
+          renderer->textures.MenuTop, renderer->textures.DefaultNormal, renderer->textures.DefaultDepth,
+          renderer->textures.ramp, renderer->textures.specramp})
         EXPECT_NE(texture, nullptr);
-    EXPECT_EQ(renderer->particleTextures.size(), 2u);
-    EXPECT_EQ(renderer->buttonTextures.size(), 26u);
-    EXPECT_EQ(renderer->spriteTextures.size(), 13u);
-    EXPECT_EQ(renderer->tutorialWindowTextures.size(), 9u);
-    EXPECT_EQ(renderer->backgroundTiles1.size(), 2u);
-    EXPECT_EQ(renderer->backgroundTiles4.size(), 6u);
-    EXPECT_TRUE(renderer->spriteTextures[3].lit);
-    EXPECT_EQ(renderer->HeroTex->Levels(), 10);  // 512 x 512 with its full chain
+    EXPECT_EQ(renderer->textures.particleTextures.size(), 2u);
+    EXPECT_EQ(renderer->textures.buttonTextures.size(), 26u);
+    EXPECT_EQ(renderer->textures.spriteTextures.size(), 15u);
+    EXPECT_EQ(renderer->textures.tutorialWindowTextures.size(), 9u);
+    EXPECT_EQ(renderer->textures.backgroundTiles1.size(), 2u);
+    EXPECT_EQ(renderer->textures.backgroundTiles4.size(), 6u);
+    EXPECT_TRUE(renderer->textures.spriteTextures[3].lit);
+    EXPECT_EQ(renderer->textures.HeroTex->Levels(), 10);  // 512 x 512 with its full chain
     EXPECT_TRUE(renderer->HasButtonTexture(25));
     EXPECT_FALSE(renderer->HasButtonTexture(26));
     EXPECT_FALSE(renderer->HasButtonTexture(static_cast<unsigned>(-1)));

@@ -22,14 +22,14 @@ protected:
     {
         WorldTest::SetUp();
         gRenderer.device->MakeCurrent();
-        for (auto& layer : gRenderer.spriteInstances)
+        for (auto& layer : gRenderer.queues.spriteInstances)
             layer.clear();
     }
 
     static const std::vector<D3DXMATRIX>& Filed(int layer, int index)
     {
         static const std::vector<D3DXMATRIX> none;
-        const auto& instances = gRenderer.spriteInstances[layer];
+        const auto& instances = gRenderer.queues.spriteInstances[layer];
         const auto found = instances.find(index);
         return found == instances.end() ? none : found->second;
     }
@@ -37,7 +37,7 @@ protected:
     static int FiledCount()
     {
         int count = 0;
-        for (const auto& layer : gRenderer.spriteInstances)
+        for (const auto& layer : gRenderer.queues.spriteInstances)
             for (const auto& entry : layer)
                 count += static_cast<int>(entry.second.size());
         return count;
@@ -65,7 +65,7 @@ TEST_F(SpriteLayersTest, AnAnimatingSpriteIsDrawnAtThePoseOfItsTime)
         {1.5f, 160, 320, 17, 19, false, 0.0f},
     };
     for (const auto& c : cases) {
-        gRenderer.spriteInstances[1].clear();
+        gRenderer.queues.spriteInstances[1].clear();
         Sprite sprite;
         sprite.ref = {5, 1};
         sprite.animating = true;
@@ -85,7 +85,7 @@ TEST_F(SpriteLayersTest, AnAnimatingSpriteIsDrawnAtThePoseOfItsTime)
         EXPECT_FLOAT_EQ(m._22, c.scaleY) << c.t;
         EXPECT_EQ(sprite.animating, c.stillAnimating) << c.t;
         EXPECT_EQ(sprite.t, c.tAfter) << c.t;
-        EXPECT_TRUE(gRenderer.sketchLines.empty()) << "no marker while animating";
+        EXPECT_TRUE(gRenderer.queues.sketchLines.empty()) << "no marker while animating";
     }
 }
 
@@ -105,25 +105,25 @@ TEST_F(SpriteLayersTest, AStillSpriteIsFiledWithItsWorldAndMarkedWhenSelected)
     ASSERT_EQ(Filed(2, 3).size(), 1u);
     // Never placed: its scale of 10 has not been applied yet.
     EXPECT_EQ(Filed(2, 3)[0]._11, 1);
-    EXPECT_TRUE(gRenderer.sketchLines.empty());
+    EXPECT_TRUE(gRenderer.queues.sketchLines.empty());
 
     Sprite selected;
     selected.ref = {4, 0};
     selected.SetPosition(100, 50);
     selected.Draw(gRenderer, true);
-    ASSERT_EQ(gRenderer.sketchLines.size(), 2u);
-    const Renderer::SketchLine& a = gRenderer.sketchLines.front();
-    const Renderer::SketchLine& b = gRenderer.sketchLines.back();
+    ASSERT_EQ(gRenderer.queues.sketchLines.size(), 2u);
+    const Renderer::SketchLine& a = gRenderer.queues.sketchLines.front();
+    const Renderer::SketchLine& b = gRenderer.queues.sketchLines.back();
     EXPECT_EQ((std::vector<float>{a.x1, a.y1, a.x2, a.y2}), (std::vector<float>{80, 70, 120, 30}));
     EXPECT_EQ(a.colour, 0xFF808000u);
     EXPECT_EQ((std::vector<float>{b.x1, b.y1, b.x2, b.y2}), (std::vector<float>{120, 70, 80, 30}));
     EXPECT_EQ(b.colour, 0xFF800080u);
 
-    gRenderer.sketchLines.clear();
+    gRenderer.queues.sketchLines.clear();
     Sprite bare;
     bare.Draw(gRenderer, true);
     EXPECT_EQ(FiledCount(), 2);
-    EXPECT_TRUE(gRenderer.sketchLines.empty());
+    EXPECT_TRUE(gRenderer.queues.sketchLines.empty());
 }
 
 TEST_F(SpriteLayersTest, ASelectedPictureShowsItsLinks)
@@ -146,7 +146,7 @@ TEST_F(SpriteLayersTest, ASelectedPictureShowsItsLinks)
         }
     };
     std::vector<Line> lines;
-    for (const Renderer::SketchLine& line : gRenderer.sketchLines)
+    for (const Renderer::SketchLine& line : gRenderer.queues.sketchLines)
         lines.push_back({line.x1, line.y1, line.x2, line.y2, line.colour});
     const std::vector<Line> expected = {
         {80, 120, 120, 80, 0xFF808000}, {120, 120, 80, 80, 0xFF800080},  // P's cross
@@ -168,7 +168,7 @@ TEST_F(SpriteLayersTest, OnlySpritesNearTheViewAreFiled)
         {1000, 699, false}, {1000, 701, true},
     };
     for (const auto& c : cases) {
-        gRenderer.spriteInstances[2].clear();
+        gRenderer.queues.spriteInstances[2].clear();
         gView.cameraX = c.cameraX;
         gRenderer.QueueSprite(2, 1, At(c.x, -5000));
         EXPECT_EQ(Filed(2, 1).size(), c.filed ? 1u : 0u) << c.cameraX << " " << c.x;
@@ -177,7 +177,7 @@ TEST_F(SpriteLayersTest, OnlySpritesNearTheViewAreFiled)
 
 TEST_F(SpriteLayersTest, UnknownPicturesAreFiledAsPicture0AndUnknownLayersNotAtAll)
 {
-    const int textures = static_cast<int>(gRenderer.spriteTextures.size());
+    const int textures = static_cast<int>(gRenderer.textures.spriteTextures.size());
     gRenderer.QueueSprite(3, textures, At(10, 10));
     gRenderer.QueueSprite(3, -1, At(10, 10));
     gRenderer.QueueSprite(3, 99, At(10, 10));
@@ -190,9 +190,9 @@ TEST_F(SpriteLayersTest, UnknownPicturesAreFiledAsPicture0AndUnknownLayersNotAtA
 TEST_F(SpriteLayersTest, WithoutSpritePicturesNothingIsFiled)
 {
     std::vector<MRTTexture> none;
-    std::swap(gRenderer.spriteTextures, none);
+    std::swap(gRenderer.textures.spriteTextures, none);
     gRenderer.QueueSprite(1, 1, At(10, 10));
-    std::swap(gRenderer.spriteTextures, none);
+    std::swap(gRenderer.textures.spriteTextures, none);
     EXPECT_EQ(FiledCount(), 0);
 }
 
@@ -206,12 +206,12 @@ TEST_F(SpriteLayersTest, ALayerIsDrawnOneBatchPerPictureInIndexOrderAndEmptied)
     const auto draws = RecordedDraws([] { gRenderer.DrawSpriteLayer(1); });
 
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].texture, gRenderer.spriteTextures[2].albedo);
+    EXPECT_EQ(draws[0].texture, gRenderer.textures.spriteTextures[2].albedo);
     EXPECT_EQ(draws[0].vertices, 4u);
-    EXPECT_EQ(draws[1].texture, gRenderer.spriteTextures[4].albedo);
+    EXPECT_EQ(draws[1].texture, gRenderer.textures.spriteTextures[4].albedo);
     EXPECT_EQ(draws[1].vertices, 12u);
     EXPECT_TRUE(draws[0].effect);
-    EXPECT_TRUE(gRenderer.spriteInstances[1].empty());
+    EXPECT_TRUE(gRenderer.queues.spriteInstances[1].empty());
     EXPECT_EQ(Filed(2, 2).size(), 1u);
 }
 
@@ -265,11 +265,11 @@ TEST_F(SpriteLayersTest, ALayerIsEmptiedEvenWhenTheBufferCannotBeLocked)
     OpenLog(log);
     gRenderer.QueueSprite(3, 1, At(10, 10));
     void* held = nullptr;
-    ASSERT_TRUE(gRenderer.quadVertexBuffer->Lock(&held, D3DLOCK_DISCARD));
+    ASSERT_TRUE(gRenderer.buffers.quadVertexBuffer->Lock(&held, D3DLOCK_DISCARD));
     const auto draws = RecordedDraws([] { gRenderer.DrawSpriteLayer(3); });
-    gRenderer.quadVertexBuffer->Unlock();
+    gRenderer.buffers.quadVertexBuffer->Unlock();
     EXPECT_TRUE(draws.empty());
-    EXPECT_TRUE(gRenderer.spriteInstances[3].empty());
+    EXPECT_TRUE(gRenderer.queues.spriteInstances[3].empty());
     EXPECT_EQ(LogMessages(log),
               std::vector<std::string>{"ERROR, could not lock quadVertexBuffer, had to quit rendering"});
 }

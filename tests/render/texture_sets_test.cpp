@@ -52,8 +52,8 @@ TEST_F(TextureSetsTest, ASetWithOnlyItsColourMapIsUnlitOnTheDefaultMaps)
     EXPECT_TRUE(gRenderer.LoadMRTTexture("Lone", &set));
     EXPECT_NE(set.albedo, nullptr);
     EXPECT_FALSE(set.lit);
-    EXPECT_EQ(set.depth, gRenderer.DefaultDepth);
-    EXPECT_EQ(set.normal, gRenderer.DefaultNormal);
+    EXPECT_EQ(set.depth, gRenderer.textures.DefaultDepth);
+    EXPECT_EQ(set.normal, gRenderer.textures.DefaultNormal);
     EXPECT_EQ(LogMessages(log), (std::vector<std::string>{
                                     "Could Not Load Texture: ..\\assets\\images\\sprites\\Lone-depth.png",
                                     "Could Not Load Texture: ..\\assets\\images\\sprites\\Lone-normal.png",
@@ -64,11 +64,11 @@ TEST_F(TextureSetsTest, WithoutItsColourMapASetIsRefusedAndItsOtherMapsAreLeftAl
 {
     AddPicture("Half-depth.png");
     AddPicture("Half-normal.png");
-    MRTTexture set = {gRenderer.HeroTex, gRenderer.HeroDepth, gRenderer.HeroNormals, false};
+    MRTTexture set = {gRenderer.textures.HeroTex, gRenderer.textures.HeroDepth, gRenderer.textures.HeroNormals, false};
     EXPECT_FALSE(gRenderer.LoadMRTTexture("Half", &set));
     EXPECT_EQ(set.albedo, nullptr);
-    EXPECT_EQ(set.depth, gRenderer.HeroDepth);
-    EXPECT_EQ(set.normal, gRenderer.HeroNormals);
+    EXPECT_EQ(set.depth, gRenderer.textures.HeroDepth);
+    EXPECT_EQ(set.normal, gRenderer.textures.HeroNormals);
     EXPECT_EQ(LogMessages(log),
               std::vector<std::string>{"Could Not Load Texture: ..\\assets\\images\\sprites\\Half-albedo.png"});
 }

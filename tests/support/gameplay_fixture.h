@@ -58,7 +58,6 @@ protected:
         game.cutSceneStep = -1;
         gSoundManager.fades.clear();
         gSoundManager.restarts.clear();
-        gMenu.windows.clear();
         gKeyTable = KeyTable();
         gView.lightingOn = true;
         gView.clientWidth = gView.backBufferWidth;

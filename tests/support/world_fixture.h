@@ -17,10 +17,10 @@
 #include "game/game_state.h"
 #include "game/hero.h"
 #include "game/particle_system.h"
+#include "harness/fresh_physics.h"
 #include "menu/menu.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
-#include "tests/support/fresh_physics.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/debug_physics_renderer.h"
@@ -65,8 +65,7 @@ inline Block* AddRectBlock(float x, float y, int w, int h, uint32_t colour, int 
     block->AddBoundPoint(right, 0.0f);
     block->AddBoundPoint(right, bottom);
     block->AddBoundPoint(0.0f, bottom);
-    structure->CreateBody(angle);
-    gGameState.structures.push_back(structure);
+    gGameState.AddStructure(structure, angle);
     return block;
 }
 
@@ -104,12 +103,11 @@ protected:
         gLog.screenLines.clear();
 
         gGameState = GameState();
-        gMenu.visible = false;
-        gMenu.pausePhysics = false;
+        gMenu = Menu();
         gCamera = Camera();
         ResetRenderer();
         gParticleSystem = ParticleSystem();
-        RebuildPhysics();
+        harness::RebuildPhysics();
     }
 
     // Deletes the map's structures and blocks by hand, whatever state the test left.
@@ -126,11 +124,13 @@ protected:
         gGameState.structures.clear();
     }
 
-    // The 1024 x 768 preset with its camera range; the mouse far off every block.
+    // The renderer's settings and queues fresh, lines accepted as from a started
+    // renderer; the 1024 x 768 preset with its camera range; the mouse far off every block.
     static void ResetRenderer()
     {
-        gRenderer.sketchLines.clear();
-        gRenderer.lineReady = true;
+        gRenderer.controls = {};
+        gRenderer.queues = {};
+        gRenderer.queues.lineReady = true;
         gView = View();
         gView.backBufferWidth = 1024;
         gView.backBufferHeight = 768;

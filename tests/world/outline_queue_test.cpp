@@ -51,8 +51,7 @@ protected:
 
     static Structure* Register(Structure* structure)
     {
-        structure->CreateBody(0.0f);
-        gGameState.structures.push_back(structure);
+        gGameState.AddStructure(structure, 0.0f);
         return structure;
     }
 
@@ -64,9 +63,9 @@ protected:
     static std::vector<Line> Queued()
     {
         std::vector<Line> lines;
-        for (const Renderer::SketchLine& line : gRenderer.sketchLines)
+        for (const Renderer::SketchLine& line : gRenderer.queues.sketchLines)
             lines.push_back({line.x1, line.y1, line.x2, line.y2, line.textureRow, line.colour});
-        gRenderer.sketchLines.clear();
+        gRenderer.queues.sketchLines.clear();
         return lines;
     }
 

@@ -99,8 +99,7 @@ TEST_F(RegistrationTest, OutlinesThatCannotBeAPolygonAreLeftOut)
         Block* block = new Block(structure, BlockColour::kRed, 500, 300, BlockKind::kNormal);
         for (const BoundPoint& p : c.outline)
             block->AddBoundPoint(p.x, p.y);
-        structure->CreateBody(0.0f);
-        gGameState.structures.push_back(structure);
+        gGameState.AddStructure(structure, 0.0f);
         EXPECT_EQ(block->shape != nullptr, c.registered) << c.name;
         EXPECT_NE(structure->body, nullptr) << c.name;
         if (!c.registered) {
@@ -164,7 +163,7 @@ TEST_F(RegistrationTest, InitPlacesTheHeroAtTheCheckpoint)
 {
     gGameState.checkpointIndex = 3;
     gGameState.sandbox = false;
-    testworld::RebuildPhysics();
+    harness::RebuildPhysics();
     EXPECT_EQ(HeroBody()->GetPosition(), b2Vec2(4497.0f * 0.01f, 479.0f * 0.01f));
     ASSERT_NE(HeroBody()->GetFixtureList(), nullptr);
     EXPECT_EQ(HeroBody()->GetFixtureList()->GetShape()->m_radius, 0.3f);

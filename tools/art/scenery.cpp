@@ -42,6 +42,7 @@ void Pine(Canvas& c, float x, float ground, float size, uint32_t needles)
 using Painter = std::function<void(Canvas&)>;
 
 // Sprite0 marks an empty scene node in the editor; the rest dress the scene layers.
+// Pictures 12 to 14 are the intro's moving actors: a scene file selects them on loading.
 const Painter kSprites[] = {
     [](Canvas& c) {
         c.Circle(128, 128, 40, Rgb(0xFFD34D));
@@ -89,17 +90,55 @@ const Painter kSprites[] = {
         c.Circle(128, 128, 70, Rgb(0xFFD34D));
         c.Circle(110, 110, 24, Rgb(0xFFFFFF, 0.35f));
     },
-    [](Canvas& c) {  // balloon
-        c.Line(128, 190, 128, 230, 3, Rgb(0x6B4426));
-        c.Ellipse(128, 110, 60, 78, Rgb(0xE8453C));
-        c.Ellipse(128, 110, 22, 78, Rgb(0xFFD34D));
-        c.RoundRect(112, 226, 144, 250, 5, Rgb(0x9A6B43));
-    },
-    [](Canvas& c) {  // grass tuft
-        for (int i = 0; i < 9; ++i) {
-            const float x = 40 + i * 22.0f;
-            c.Line(x, 256, x + (i % 2 ? 16 : -12), 170 - (i % 3) * 18.0f, 8, Rgb(i % 2 ? 0x5DBB53 : 0x3F8F3A));
+    [](Canvas& c) {  // leaves hanging from the top edge, to frame the view
+        for (int i = 0; i < 7; ++i) {
+            const float x = 30 + i * 33.0f, length = 60 + Noise(i, 3, 1, 12) * 60;
+            c.Line(x, 0, x + (i % 2 ? 6 : -6), length, 5, Rgb(0x3F7F35));
+            for (float y = 14; y < length; y += 16) {
+                const float side = (static_cast<int>(y) / 16 + i) % 2 ? 1.0f : -1.0f;
+                c.Ellipse(x + side * 11, y + 4, 11, 6, Rgb(i % 3 ? 0x4FA84A : 0x5DBB53));
+            }
         }
+        c.Ellipse(128, 0, 126, 34, Rgb(0x3F9A48));
+        c.Ellipse(70, 6, 60, 26, Rgb(0x4FA84A));
+        c.Ellipse(190, 8, 56, 24, Rgb(0x5DBB53));
+    },
+    [](Canvas& c) {  // Pip's balloon
+        c.Line(96, 150, 114, 204, 3, Rgb(0x6B4426));
+        c.Line(160, 150, 142, 204, 3, Rgb(0x6B4426));
+        c.Circle(128, 88, 72, Rgb(0xE8453C));
+        c.Ellipse(128, 88, 44, 72, Rgb(0xFFD34D));
+        c.Ellipse(128, 88, 14, 72, Rgb(0xE8453C));
+        c.Circle(104, 60, 18, Rgb(0xFFFFFF, 0.35f));
+        c.Circle(128, 196, 15, Rgb(0xF2A33A));  // Pip peeking out
+        c.Ellipse(128, 184, 14, 6, Rgb(0x2F6FD0));
+        c.RoundRect(106, 202, 150, 240, 6, Rgb(0x9A6B43));
+        c.Line(106, 214, 150, 214, 3, Rgb(0x7A5230));
+    },
+    [](Canvas& c) {  // the great sky island, its waterfall falling off the edge
+        c.Polygon({{8, 110}, {248, 110}, {200, 180}, {150, 236}, {118, 252}, {80, 214}, {40, 170}},
+                  Rgb(0x8A5E3B));
+        c.Polygon({{40, 150}, {120, 150}, {100, 200}, {70, 190}}, Rgb(0x74502F));
+        c.RoundRect(196, 100, 214, 256, 6, Rgb(0x8FD3F5, 0.85f));
+        c.Line(205, 110, 205, 256, 4, Rgb(0xFFFFFF, 0.6f));
+        c.Ellipse(128, 108, 124, 20, Rgb(0x5DBB53));
+        Tree(c, 70, 104, 44, 0x4FA84A);
+        Pine(c, 120, 104, 64, 0x2E7D4F);
+        c.RoundRect(150, 72, 186, 104, 4, Rgb(0xF2F3F2));  // a little house
+        c.Polygon({{144, 74}, {192, 74}, {168, 50}}, Rgb(0xC4281B));
+    },
+    [](Canvas& c) {  // a rainbow, the mended sky
+        const uint32_t bands[] = {0xE8453C, 0xFF9F45, 0xFFD34D, 0x5DBB53, 0x3A8FE0, 0x7B5CD6};
+        for (int i = 0; i < 6; ++i) {
+            const float outer = 124 - i * 12.0f;
+            c.Shape([outer](float x, float y) {
+                        const float d = std::hypot(x - 128, y - 200);
+                        return y > 200 ? 1.0f : std::max(d - outer, outer - 12 - d);
+                    },
+                    [&](float, float) { return Rgb(bands[i], 0.85f); }, 0, 60, 256, 201);
+        }
+        Cloud(c, 30, 196, 22, Rgb(0xFFFFFF));
+        Cloud(c, 222, 196, 22, Rgb(0xFFFFFF));
     },
 };
 

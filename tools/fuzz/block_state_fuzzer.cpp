@@ -3,23 +3,12 @@
 // Build with clang: cmake -S . -B build-fuzz -DSKYMENDER_FUZZ=ON (CC=clang CXX=clang++).
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "tools/fuzz/block_map_play.h"
 #include "tools/fuzz/game_folder.h"
 #include "world/physics.h"
-
-namespace {
-
-void WriteMap(const char* name, const uint8_t* data, size_t size)
-{
-    std::ofstream out(std::string("../assets/blockstates/") + name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -30,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    WriteMap("fuzz.pzl", data, size);
+    fuzzfolder::WriteInput("../assets/blockstates/fuzz.pzl", data, size);
     if (gGameState.LoadBlocks("fuzz.pzl")) {
         blockfuzz::PlayWithMap();
         if (!blockfuzz::SavesAndReadsBack())

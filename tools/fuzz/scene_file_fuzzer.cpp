@@ -3,7 +3,6 @@
 // Build with clang: cmake -S . -B build-fuzz -DSKYMENDER_FUZZ=ON (CC=clang CXX=clang++).
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 
 #include "tools/fuzz/game_folder.h"
 #include "tools/fuzz/scene_play.h"
@@ -16,8 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::ofstream("../assets/blockstates/fuzz.pzl", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    fuzzfolder::WriteInput("../assets/blockstates/fuzz.pzl", data, size);
     gGameState.layerRoots = EmptySceneLayers();
     if (gGameState.LoadScene("fuzz.pzl", 0.0f, true)) {
         scenefuzz::PlayWithScene();

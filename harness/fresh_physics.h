@@ -3,7 +3,7 @@
 // one, so that each test or benchmark run starts from a fresh world.
 #include "world/physics.h"
 
-namespace testworld {
+namespace harness {
 
 inline void RebuildPhysics()
 {
@@ -12,4 +12,4 @@ inline void RebuildPhysics()
     gPhysics.Init();
 }
 
-}  // namespace testworld
+}  // namespace harness

@@ -1,0 +1,132 @@
+// Opening Ogg Vorbis files as streams, decoding them into buffers and starting them.
+#include <cstdio>
+
+#include "app/log.h"
+#include "audio/sound_manager.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr int kBytesPerSample = 2;  // 16-bit PCM
+constexpr int kMaxChannels = 2;     // mono or stereo: what the buffers' formats hold
+
+}  // namespace
+
+SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
+{
+    FILE* file = std::fopen(HostPath(path).c_str(), "rb");
+    if (!file) {
+        gLog.Print(Log::kFile, "Could not open Ogg file: %s.", path);
+        return nullptr;
+    }
+    auto stream = std::make_unique<StreamInfo>();
+    if (ov_open_callbacks(file, &stream->file, nullptr, 0, OV_CALLBACKS_DEFAULT) < 0) {
+        std::fclose(file);
+        gLog.Print(Log::kFile, "Could not open Ogg stream.");
+        return nullptr;
+    }
+    stream->info = ov_info(&stream->file, -1);
+    if (stream->info->channels > kMaxChannels) {
+        gLog.Print(Log::kFile, "Could not play Ogg stream of %d channels: %s.", stream->info->channels, path);
+        ov_clear(&stream->file);
+        return nullptr;
+    }
+    stream->format = stream->info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    alGenBuffers(kBufferCount, stream->buffers);
+    alGenSources(1, &stream->source);
+    const ALuint source = stream->source;
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_DIRECTION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    StreamInfo* opened = stream.get();
+    streams[source] = std::move(stream);
+    return opened;
+}
+
+int SoundManager::OpenLoop(const char* path)
+{
+    if (!enabled)
+        return -1;
+    const auto found = loops.find(path);
+    if (found != loops.end())
+        return static_cast<int>(found->second->source);
+    StreamInfo* stream = OpenStream(path);
+    if (!stream)
+        return -1;
+    loops[path] = stream;
+    fades[stream->source] = Fade{0.0f, 0.0f, 1.0f};
+    return static_cast<int>(stream->source);
+}
+
+int SoundManager::OpenEffect(const char* path)
+{
+    if (!enabled)
+        return -1;
+    const auto found = effects.find(path);
+    if (found != effects.end())
+        return static_cast<int>(found->second->source);
+    StreamInfo* stream = OpenStream(path);
+    if (!stream)
+        return -1;
+    effects[path] = stream;
+    return static_cast<int>(stream->source);
+}
+
+bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)
+{
+    // Whole sample frames only, so that no fill ends inside one.
+    const int frameBytes = stream.info->channels * kBytesPerSample;
+    const int capacity = kBufferBytes / frameBytes * frameBytes;
+    char data[kBufferBytes];
+    int total = 0;
+    int errors = 0;
+    while (total < capacity) {
+        int section = 0;
+        const long read = ov_read(&stream.file, data + total, capacity - total, 0, kBytesPerSample, 1, &section);
+        if (read == 0)
+            break;
+        if (read > 0) {
+            total += static_cast<int>(read);
+            errors = 0;
+            continue;
+        }
+        if (stream.readErrors++ < kMaxReadErrors)
+            gLog.Print(Log::kFile, "sound error");
+        if (++errors == kMaxReadErrors)
+            break;
+    }
+    if (total == 0)
+        return false;
+    alBufferData(buffer, stream.format, data, total, static_cast<ALsizei>(stream.info->rate));
+    return true;
+}
+
+void SoundManager::Restart(int source, bool rewind)
+{
+    if (source < 0)
+        return;
+    ++restarts[static_cast<unsigned>(source)];
+    const auto found = streams.find(static_cast<unsigned>(source));
+    if (found != streams.end())
+        Play(*found->second, rewind);
+}
+
+void SoundManager::Play(StreamInfo& stream, bool rewind)
+{
+    if (rewind)
+        ov_pcm_seek(&stream.file, 0);
+    alSourceStop(stream.source);
+    ALint queued = 0;
+    alGetSourcei(stream.source, AL_BUFFERS_QUEUED, &queued);
+    for (; queued > 0; --queued) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(stream.source, 1, &buffer);
+    }
+    for (const ALuint buffer : stream.buffers) {
+        if (FillBuffer(stream, buffer))
+            alSourceQueueBuffers(stream.source, 1, &buffer);
+    }
+    alSourcePlay(stream.source);
+}

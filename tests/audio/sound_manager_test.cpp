@@ -1,0 +1,264 @@
+// The sound manager's streams and queues on OpenAL Soft's null driver.
+#include <algorithm>
+#include <fstream>
+
+#include "tests/audio/sound_fixture.h"
+
+using testsound::SoundTest;
+
+namespace {
+
+// Polls the condition while the mixer plays; the bound only keeps a broken build from
+// hanging, it is not what the test measures.
+template <typename Condition>
+bool WhilePlaying(Condition condition)
+{
+    for (int i = 0; i < 4000; ++i) {
+        if (condition())
+            return true;
+        usleep(5000);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(SoundTest, WithoutADeviceNothingOpensAndEveryCallIsIgnored)
+{
+    const std::string path = WriteMono("tone.ogg", 1000);
+    EXPECT_EQ(sound.OpenLoop(path.c_str()), -1);
+    EXPECT_EQ(sound.OpenEffect(path.c_str()), -1);
+    sound.Restart(-1, true);
+    sound.SetGain(-1, 0.5f);
+    sound.SetFade(-1, 0.0f, -5.0f);
+    Frame(0.1f);
+    EXPECT_TRUE(sound.streams.empty());
+    EXPECT_TRUE(sound.fades.empty());
+    EXPECT_TRUE(sound.restarts.empty());
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(SoundTest, APathOpensOnceAsALoopAndOnceAsAnEffect)
+{
+    ASSERT_TRUE(sound.Init());
+    const std::string path = WriteMono("tone.ogg", 3 * testsound::kMonoFramesPerBuffer);
+    const int loop = sound.OpenLoop(path.c_str());
+    const int effect = sound.OpenEffect(path.c_str());
+    ASSERT_GE(loop, 0);
+    ASSERT_GE(effect, 0);
+    EXPECT_NE(loop, effect);
+    EXPECT_EQ(sound.OpenLoop(path.c_str()), loop);
+    EXPECT_EQ(sound.OpenEffect(path.c_str()), effect);
+    EXPECT_EQ(sound.streams.size(), 2u);
+    // A new loop waits, silent, at gain 1 until it is started; an effect has no fade.
+    EXPECT_EQ(SourceInt(loop, AL_SOURCE_STATE), AL_INITIAL);
+    ASSERT_EQ(sound.fades.count(loop), 1u);
+    EXPECT_EQ(sound.fades[loop].gain, 1.0f);
+    EXPECT_EQ(sound.fades[loop].rate, 0.0f);
+    EXPECT_EQ(sound.fades.count(effect), 0u);
+    // A frame leaves an unstarted loop alone.
+    Frame(0.1f);
+    EXPECT_EQ(SourceInt(loop, AL_SOURCE_STATE), AL_INITIAL);
+}
+
+TEST_F(SoundTest, RestartQueuesTheBuffersTheStreamFills)
+{
+    ASSERT_TRUE(sound.Init());
+    const struct {
+        const char* name;
+        std::vector<std::vector<float>> channels;
+        int queued;
+    } cases[] = {
+        {"shorter than one buffer", {testsound::Tone(1000, 450.0f)}, 1},
+        {"three mono buffers", {testsound::Tone(3 * testsound::kMonoFramesPerBuffer - 100, 450.0f)}, 3},
+        {"two stereo buffers",
+         {testsound::Tone(2 * testsound::kStereoFramesPerBuffer - 100, 450.0f),
+          testsound::Tone(2 * testsound::kStereoFramesPerBuffer - 100, 300.0f)},
+         2},
+        {"longer than all eight", {testsound::Tone(9 * testsound::kMonoFramesPerBuffer, 450.0f)}, 8},
+        {"empty", {{}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int source = sound.OpenEffect(WriteStream(std::string(c.name) + ".ogg", c.channels).c_str());
+        ASSERT_GE(source, 0);
+        sound.Restart(source, true);
+        EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), c.queued);
+        // Started again, it starts over with the same queue.
+        sound.Restart(source, true);
+        EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), c.queued);
+        EXPECT_EQ(sound.restarts[source], 2);
+    }
+    // An empty stream is no error.
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(SoundTest, AnEffectPlaysOnceAndStopsUntilRestarted)
+{
+    ASSERT_TRUE(sound.Init());
+    const int source = sound.OpenEffect(WriteMono("click.ogg", 2000).c_str());
+    sound.Restart(source, true);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+    ASSERT_TRUE(WhilePlaying([&] {
+        Frame(1.0f / 60.0f);
+        return SourceInt(source, AL_SOURCE_STATE) == AL_STOPPED;
+    }));
+    // Nothing left to queue: it stays stopped, frame after frame.
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_STOPPED);
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 0);
+    sound.Restart(source, true);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 1);
+}
+
+// A loop that fits into one buffer runs dry after every pass; it starts over instead
+// of falling silent for the rest of the run.
+TEST_F(SoundTest, ALoopShorterThanOneBufferStartsOverWhenItRunsDry)
+{
+    ASSERT_TRUE(sound.Init());
+    const int source = sound.OpenLoop(WriteMono("short.ogg", 2000).c_str());
+    sound.Restart(source, true);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(WhilePlaying([&] { return SourceInt(source, AL_SOURCE_STATE) == AL_STOPPED; }));
+        Frame(1.0f / 60.0f);
+        EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+        EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 1);
+    }
+    // Only the game's own starts count.
+    EXPECT_EQ(sound.restarts[source], 1);
+}
+
+TEST_F(SoundTest, ALoopRefillsFromItsStartAtItsEnd)
+{
+    ASSERT_TRUE(sound.Init());
+    // Two and a half buffers: the queue holds three and refills the played ones.
+    const int source =
+        sound.OpenLoop(WriteMono("loop.ogg", 5 * testsound::kMonoFramesPerBuffer / 2).c_str());
+    sound.Restart(source, true);
+    ASSERT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 3);
+    // Once the first buffer has played, the frame finds the stream at its end and
+    // refills that buffer from the start, keeping three queued.
+    ASSERT_TRUE(WhilePlaying([&] { return SourceInt(source, AL_BUFFERS_PROCESSED) > 0; }));
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 3);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+    EXPECT_GT(ov_pcm_tell(&sound.streams.at(static_cast<unsigned>(source))->file), 0);
+}
+
+TEST_F(SoundTest, FadesStepWithTheFrameTimeAndStopOnTheirTarget)
+{
+    ASSERT_TRUE(sound.Init());
+    const int source = sound.OpenLoop(WriteMono("music.ogg", 1000).c_str());
+    const struct {
+        const char* name;
+        float gain, target, rate;
+        int frames;
+        float frameSeconds;
+        float gainAfter, rateAfter;
+    } cases[] = {
+        {"down at -5 from 1 reaches 0 in 0.2 s", 1.0f, 0.0f, -5.0f, 4, 0.05f, 0.0f, -5.0f},
+        {"and stays there", 1.0f, 0.0f, -5.0f, 8, 0.05f, 0.0f, 0.0f},
+        {"halfway after 0.1 s", 1.0f, 0.0f, -5.0f, 2, 0.05f, 0.5f, -5.0f},
+        {"up at 0.5 stops on 1", 0.0f, 1.0f, 0.5f, 3, 1.0f, 1.0f, 0.0f},
+        {"up, on its way", 0.0f, 1.0f, 0.5f, 1, 1.0f, 0.5f, 0.5f},
+        {"up, pointing away from a lower target, snaps to it", 0.8f, 0.2f, 0.5f, 1, 0.01f, 0.2f, 0.0f},
+        {"down, pointing away from a higher target, snaps to it", 0.2f, 0.9f, -0.5f, 1, 0.01f, 0.9f, 0.0f},
+        {"no fade keeps its gain", 0.4f, 0.0f, 0.0f, 5, 0.1f, 0.4f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.SetGain(source, c.gain);
+        sound.SetFade(source, c.target, c.rate);
+        for (int i = 0; i < c.frames; ++i)
+            Frame(c.frameSeconds);
+        EXPECT_FLOAT_EQ(sound.fades[source].gain, c.gainAfter);
+        EXPECT_EQ(sound.fades[source].rate, c.rateAfter);
+        // The source plays at that gain.
+        ALfloat applied = -1.0f;
+        alGetSourcef(static_cast<ALuint>(source), AL_GAIN, &applied);
+        EXPECT_FLOAT_EQ(applied, c.gainAfter);
+    }
+}
+
+TEST_F(SoundTest, AGainSetDuringAFadeCarriesTheFadeOnFromThere)
+{
+    ASSERT_TRUE(sound.Init());
+    const int source = sound.OpenLoop(WriteMono("music.ogg", 1000).c_str());
+    sound.SetGain(source, 0.0f);
+    sound.SetFade(source, 1.0f, 0.5f);
+    Frame(0.5f);
+    sound.SetGain(source, 0.1f);
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(sound.fades[source].gain, 0.35f);
+    EXPECT_EQ(sound.fades[source].rate, 0.5f);
+}
+
+TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
+{
+    ASSERT_TRUE(sound.Init());
+    const std::string garbage = (folder / "garbage.ogg").string();
+    std::ofstream(garbage) << std::string(5000, 'x');
+    const std::string truncated = (folder / "truncated.ogg").string();
+    {
+        const std::string whole = WriteMono("whole.ogg", 5000);
+        std::ifstream in(whole, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(truncated, std::ios::binary) << bytes.substr(0, 60);
+    }
+    const std::vector<std::vector<float>> sixChannels(6, testsound::Tone(4000, 450.0f));
+    const std::string surround = WriteStream("surround.ogg", sixChannels);
+    const std::string missing = (folder / "missing.ogg").string();
+
+    const struct {
+        std::string path;
+        std::string line;
+    } cases[] = {
+        {missing, "Could not open Ogg file: " + missing + "."},
+        {garbage, "Could not open Ogg stream."},
+        {truncated, "Could not open Ogg stream."},
+        {surround, "Could not play Ogg stream of 6 channels: " + surround + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const size_t before = LogLines().size();
+        EXPECT_EQ(sound.OpenLoop(c.path.c_str()), -1);
+        EXPECT_EQ(sound.OpenEffect(c.path.c_str()), -1);
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
+                  std::vector<std::string>(2, c.line));
+    }
+    EXPECT_TRUE(sound.streams.empty());
+    EXPECT_TRUE(sound.loops.empty());
+    EXPECT_TRUE(sound.effects.empty());
+}
+
+TEST_F(SoundTest, ReleaseClosesEveryStreamAndTheDevice)
+{
+    ASSERT_TRUE(sound.Init());
+    const int loop = sound.OpenLoop(WriteMono("loop.ogg", 20000).c_str());
+    const int effect = sound.OpenEffect(WriteMono("effect.ogg", 2000).c_str());
+    sound.Restart(loop, true);
+    sound.Restart(effect, true);
+    sound.Release();
+    EXPECT_FALSE(sound.enabled);
+    EXPECT_TRUE(sound.streams.empty());
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    // Sound can come up again afterwards.
+    ASSERT_TRUE(sound.Init());
+    EXPECT_GE(sound.OpenLoop((folder / "loop.ogg").c_str()), 0);
+}
+
+// Every few hundred bytes of this stream a page is missing: decoding meets a couple of
+// dozen holes, each after a stretch of sound.
+TEST_F(SoundTest, ADamagedStreamPlaysWhatItCanAndLogsOnlyItsFirstErrors)
+{
+    ASSERT_TRUE(sound.Init());
+    const std::string torn = WriteTornCopy("torn.ogg", WriteMono("whole.ogg", 3 * testsound::kMonoFramesPerBuffer));
+    const int effect = sound.OpenEffect(torn.c_str());
+    ASSERT_GE(effect, 0);
+    sound.Restart(effect, false);
+    EXPECT_GT(SourceInt(effect, AL_BUFFERS_QUEUED), 0);
+    EXPECT_EQ(LogLines(), std::vector<std::string>(SoundManager::kMaxReadErrors, "sound error"));
+}

@@ -1,0 +1,2 @@
+@sampler s clamp blurry
+@technique T

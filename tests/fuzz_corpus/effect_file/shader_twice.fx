@@ -1,0 +1,2 @@
+@shader V vertex
+@shader V vertex

@@ -1,0 +1,48 @@
+// libFuzzer target: any bytes as an Ogg Vorbis file, opened and played by the sound
+// manager on OpenAL Soft's null driver, as music and as an effect.
+// Build with clang: cmake -S . -B build-fuzz -DSKYMENDER_FUZZ=ON (CC=clang CXX=clang++).
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "tools/fuzz/fault.h"
+#include "tools/fuzz/game_folder.h"
+#include "tools/fuzz/sound_play.h"
+
+namespace {
+
+// Opening and closing the device takes a quarter of a second: the manager keeps the
+// streams of this many inputs, each under a name of its own, before it starts afresh.
+constexpr int kInputsPerDevice = 256;
+
+SoundManager gSound;
+int gInputs = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzfolder::WorkInTemporaryGameFolder();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ALSOFT_LOGLEVEL", "0", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (gInputs++ % kInputsPerDevice == 0) {
+        gSound.Release();
+        if (!gSound.Init()) {
+            std::fprintf(stderr, "No OpenAL device for the fuzzer\n");
+            std::exit(1);
+        }
+    }
+    const std::string path = "fuzz" + std::to_string(gInputs % kInputsPerDevice) + ".ogg";
+    fuzzfolder::WriteInput(path, data, size);
+    fuzzfolder::AbortOnFault(soundfuzz::PlayBothWays(gSound, path).fault);
+    return 0;
+}
