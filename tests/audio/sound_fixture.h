@@ -2,11 +2,14 @@
 // Sound tests on the real OpenAL Soft (the null driver unless a test picks another) with
 // Ogg files written into a temporary folder, and the log in that folder.
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +18,6 @@
 #include "app/timer.h"
 #include "audio/sound_manager.h"
 #include "ogg_writer.h"
-#include <ogg/ogg.h>
 
 namespace testsound {
 
