@@ -11,4 +11,6 @@ ctest --test-dir build --output-on-failure -j8
 # The whole suite again under the address, leak and undefined-behaviour sanitizers.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYMENDER_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan --output-on-failure -j8
+# The end-to-end playthrough of the level is left to the normal build: under the sanitizers it
+# alone takes longer than the rest of the suite, and the soak test plays the same code there.
+ctest --test-dir build-asan --output-on-failure -j8 -E '^LevelPlaythroughTest\.'
