@@ -15,8 +15,8 @@ class SoundManager {
 public:
     static constexpr int kBufferCount = 8;
     static constexpr int kBufferBytes = 32768;
-    // A stream that keeps failing to decode this many times in a row is given up, so
-    // damaged data can neither stall a frame nor flood the log.
+    // Damaged data can neither stall a frame nor flood the log: a fill stops after this
+    // many decoding errors in a row, and a stream logs no more than this many.
     static constexpr int kMaxReadErrors = 8;
 
     // One open file with its decoder, its buffers and its one source.
@@ -26,7 +26,7 @@ public:
         ALenum format;
         ALuint buffers[kBufferCount];
         ALuint source;
-        bool damaged;  // decoding was given up
+        int readErrors;  // decoding errors so far
     };
 
     // Gain state of one looping source.

@@ -76,8 +76,6 @@ int SoundManager::OpenEffect(const char* path)
 
 bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)
 {
-    if (stream.damaged)
-        return false;
     // Whole sample frames only, so that no fill ends inside one.
     const int frameBytes = stream.info->channels * kBytesPerSample;
     const int capacity = kBufferBytes / frameBytes * frameBytes;
@@ -94,11 +92,10 @@ bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)
             errors = 0;
             continue;
         }
-        gLog.Print(Log::kFile, "sound error");
-        if (++errors == kMaxReadErrors) {
-            stream.damaged = true;
+        if (stream.readErrors++ < kMaxReadErrors)
+            gLog.Print(Log::kFile, "sound error");
+        if (++errors == kMaxReadErrors)
             break;
-        }
     }
     if (total == 0)
         return false;

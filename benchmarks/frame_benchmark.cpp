@@ -50,8 +50,7 @@ void StartGame(const DisplayPreset& preset)
         block->AddBoundPoint(30, 0);
         block->AddBoundPoint(30, 36);
         block->AddBoundPoint(0, 36);
-        structure->CreateBody(0.0f);
-        gGameState.structures.push_back(structure);
+        gGameState.AddStructure(structure, 0.0f);
     }
 }
 

@@ -44,8 +44,7 @@ Block* AddBlock(float x, float y, int cellsWide, uint32_t colour, int kind)
     block->AddBoundPoint(right, 0);
     block->AddBoundPoint(right, ConnectPoint::kHeight);
     block->AddBoundPoint(0, ConnectPoint::kHeight);
-    structure->CreateBody(0.0f);
-    gGameState.structures.push_back(structure);
+    gGameState.AddStructure(structure, 0.0f);
     return block;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Block;
 class GfxEffect;
 class GfxFont;
 class QuadBatch;
+class TexturePrefetch;
 
 // The one drawing object: the game's window, the graphics device and every drawing
 // resource. It draws what the view (app/view.h) shows.
@@ -100,8 +102,10 @@ public:
     bool CreateFonts();
     bool CreateLine();
     bool CreateDrawBuffers();
-    bool LoadTexture(const char* path, GfxTexture** texture);
-    bool LoadMRTTexture(const char* name, MRTTexture* set);
+    // A texture file, or a set's three maps; smallestDrawnSide is the fewest screen
+    // pixels a texture side is ever drawn over, 0 when it may be drawn at any size.
+    bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0);
+    bool LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide = 0);
 
     // The frame's passes.
     // One orthographic view that follows the camera, given to the sprite effect too.
@@ -125,6 +129,17 @@ public:
     void DrawLighting();
     void DrawBufferView();
     void BindGBuffer();
+    // DrawLighting's steps: the constants the light passes share; each post pass's
+    // targets and blending, a light pass with its light's place; the pass's screen quad.
+    struct PostSurfaces {
+        GfxSurface* specular;
+        GfxSurface* diffuse;
+        GfxSurface* bright;   // the bright part of the lit frame
+        GfxSurface* blurred;  // and its blur
+    };
+    void SetLightConstants();
+    void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light);
+    void DrawPostPass(unsigned pass);
     // Render targets 0 and 1 (either may be null), 2 and 3 none.
     void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
@@ -139,6 +154,8 @@ public:
     GfxDevice* device = nullptr;
     D3DPRESENT_PARAMETERS presentParameters = {};
     std::string failureReason;
+    // The texture files decoding ahead while Init runs; none after it.
+    std::shared_ptr<TexturePrefetch> texturePrefetch;
 
     // What the keys and the menu set: the MRTSurface fill, the G-buffer view mode and
     // the menu's fade alpha.
@@ -238,11 +255,15 @@ private:
     // the texture stages.
     void SetDeviceStates();
     void LoadRamps();
+    // Starts decoding every texture file Init will load on worker threads; each load
+    // takes its file from there.
+    void StartTexturePrefetch();
     void SetTextureStages();
     void LoadEffects();
     void LoadAssetTextures();
     void LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list);
-    void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list);
+    void LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list, int smallestDrawnSide = 0);
+    void LoadTutorialWindowTextures();
     // Text space (1024 x 768) to back-buffer pixels.
     TextRect ToTextSpace(int left, int top, int right, int bottom) const;
     void DrawTextAt(GfxFont* font, int x, int y, const char* format, va_list arguments);

@@ -58,25 +58,16 @@ void Renderer::DrawLighting()
     const uint32_t fillMode = device->GetRenderState(D3DRS_FILLMODE);
     device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
 
-    GfxSurface* specular = targets.MRT2Specular->GetSurfaceLevel(0);
-    GfxSurface* diffuse = targets.MRT2Diffuse->GetSurfaceLevel(0);
-    GfxSurface* bright = targets.pp1->GetSurfaceLevel(0);
-    GfxSurface* blurred = targets.pp2->GetSurfaceLevel(0);
+    const PostSurfaces surfaces = {targets.MRT2Specular->GetSurfaceLevel(0), targets.MRT2Diffuse->GetSurfaceLevel(0),
+                                   targets.pp1->GetSurfaceLevel(0), targets.pp2->GetSurfaceLevel(0)};
 
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    SetTargets(specular, diffuse);
+    SetTargets(surfaces.specular, surfaces.diffuse);
     device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    effects.postEffect->SetTechnique("DifferedShade");
-    const D3DXVECTOR3 viewDirection = {0, 0, 1};
-    D3DXVECTOR3 lightDirection = {1, -1, 0};
-    D3DXVec3Normalize(&lightDirection, &lightDirection);
-    const float lightColour[4] = {1, 1, 1, 1};
-    effects.postEffect->SetValue("g_ViewDir", &viewDirection, sizeof viewDirection);
-    effects.postEffect->SetValue("g_LightDir", &lightDirection, sizeof lightDirection);
-    effects.postEffect->SetValue("g_LightColor", lightColour, sizeof lightColour);
+    SetLightConstants();
     // The light at the cursor, in world pixels.
     std::vector<D3DXVECTOR3> lights = {
         {gView.CursorWorldX(), gView.CursorWorldY(), kMouseLightHeight}};
@@ -89,55 +80,13 @@ void Renderer::DrawLighting()
             i = kFixedLightPass;
         else if (i == kFixedLightPass && !lights.empty())
             i = kLightPass;
-        device->SetDepthStencilSurface(targets.ownDepthSurface);
-        switch (i) {
-        case kLightPass:
-        case kFixedLightPass: {
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-            D3DXVECTOR3 light = kFixedLight;
-            if (i == kLightPass) {
-                light = lights.back();
-                lights.pop_back();
-            }
-            // Pixels from the view's top-left corner.
-            const D3DXVECTOR3 position = {light.x - gView.cameraX, light.y - gView.cameraY, light.z};
-            effects.postEffect->SetValue("g_LightPos", &position, sizeof position);
-            SetTargets(specular, diffuse);
-            break;
+        D3DXVECTOR3 light = kFixedLight;
+        if (i == kLightPass) {
+            light = lights.back();
+            lights.pop_back();
         }
-        case kBrightPass:
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-            SetTargets(bright, nullptr);
-            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 0.0f, 0);
-            break;
-        case kBlurPass:
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-            SetTargets(blurred, nullptr);
-            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
-            break;
-        case kComposePass:
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-            SetTargets(targets.backBufferSurface, nullptr);
-            device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
-            break;
-        }
-        effects.postEffect->BeginPass(i);
-        // Set after the pass begins, over whatever the pass sets: every pass but the
-        // bright pass adds to its target.
-        if (i != kBrightPass) {
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-        }
-        device->SetRenderState(D3DRS_ZENABLE, 0);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-        device->SetStreamSource(0, buffers.screenVertexBuffer, 0, sizeof(ScreenVertex));
-        device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
-        // The first of the buffer's two quads: the one sampled at texel centres.
-        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        effects.postEffect->EndPass();
+        TargetPostPass(i, surfaces, light);
+        DrawPostPass(i);
     }
     effects.postEffect->End();
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -155,6 +104,70 @@ void Renderer::DrawLighting()
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
     device->SetRenderState(D3DRS_ZENABLE, 1);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+}
+
+void Renderer::SetLightConstants()
+{
+    effects.postEffect->SetTechnique("DifferedShade");
+    const D3DXVECTOR3 viewDirection = {0, 0, 1};
+    D3DXVECTOR3 lightDirection = {1, -1, 0};
+    D3DXVec3Normalize(&lightDirection, &lightDirection);
+    const float lightColour[4] = {1, 1, 1, 1};
+    effects.postEffect->SetValue("g_ViewDir", &viewDirection, sizeof viewDirection);
+    effects.postEffect->SetValue("g_LightDir", &lightDirection, sizeof lightDirection);
+    effects.postEffect->SetValue("g_LightColor", lightColour, sizeof lightColour);
+}
+
+void Renderer::TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light)
+{
+    device->SetDepthStencilSurface(targets.ownDepthSurface);
+    switch (pass) {
+    case kLightPass:
+    case kFixedLightPass: {
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        // Pixels from the view's top-left corner.
+        const D3DXVECTOR3 position = {light.x - gView.cameraX, light.y - gView.cameraY, light.z};
+        effects.postEffect->SetValue("g_LightPos", &position, sizeof position);
+        SetTargets(surfaces.specular, surfaces.diffuse);
+        break;
+    }
+    case kBrightPass:
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        SetTargets(surfaces.bright, nullptr);
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 0.0f, 0);
+        break;
+    case kBlurPass:
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        SetTargets(surfaces.blurred, nullptr);
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+        break;
+    case kComposePass:
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        SetTargets(targets.backBufferSurface, nullptr);
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+        break;
+    }
+}
+
+void Renderer::DrawPostPass(unsigned pass)
+{
+    effects.postEffect->BeginPass(pass);
+    // Set after the pass begins, over whatever the pass sets: every pass but the
+    // bright pass adds to its target.
+    if (pass != kBrightPass) {
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    }
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    device->SetStreamSource(0, buffers.screenVertexBuffer, 0, sizeof(ScreenVertex));
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
+    // The first of the buffer's two quads: the one sampled at texel centres.
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    effects.postEffect->EndPass();
 }
 
 void Renderer::DrawBufferView()

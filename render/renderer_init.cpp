@@ -32,8 +32,12 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     gView.aspect = preset.aspect;
     effects.postUsable = true;
 
-    if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset))
+    // Decoding needs no device: it runs while the window and the device are made.
+    StartTexturePrefetch();
+    if (!CreateWindowAndDevice(instance, showCommand, windowProcedure, preset)) {
+        texturePrefetch.reset();
         return false;
+    }
 
     SetDeviceStates();
 
@@ -44,6 +48,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     if (!CreateFonts()) {
         gLog.Print(Log::kFile, "Error, could not load font.");
         failureReason = "the fonts could not be created";
+        texturePrefetch.reset();
         return false;
     }
     if (!CreateLine())
@@ -51,6 +56,7 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     if (!CreateDrawBuffers()) {
         gLog.Print(Log::kFile, "Error, could not create draw buffers.");
         failureReason = "the draw buffers could not be created";
+        texturePrefetch.reset();
         return false;
     }
     Setup2DProjection();
@@ -67,7 +73,8 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     gView.cameraMinX = 0;
     gView.cameraMinY = 0;
 
-    LoadTextureSet("..\\assets\\images\\TutorialWindow%i.png", 1, &textures.tutorialWindowTextures);
+    LoadTutorialWindowTextures();
+    texturePrefetch.reset();
     gLog.Print(Log::kFile, "Finished Renderer Init");
     return true;
 }
@@ -95,20 +102,6 @@ void Renderer::SetDeviceStates()
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-}
-
-void Renderer::LoadRamps()
-{
-    LoadTexture("..\\assets\\images\\ramp.png", &textures.ramp);
-    LoadTexture("..\\assets\\images\\specramp.png", &textures.specramp);
-    if (effects.postUsable) {
-        effects.postEffect->SetTexture("ramp", textures.ramp);
-        effects.postEffect->SetTexture("specramp", textures.specramp);
-        effects.postEffect->SetTexture("lastFrame", targets.lastFrame);
-        effects.postEffect->SetTexture("frame", targets.frame);
-        effects.postEffect->SetTexture("pp1", targets.pp1);
-        effects.postEffect->SetTexture("pp2", targets.pp2);
-    }
 }
 
 void Renderer::SetTextureStages()

@@ -1,11 +1,17 @@
 // The renderer's drawing resources: fonts, the line flag, render targets, the quad
 // buffers and every texture with the numbered sets.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/log.h"
 #include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/texture_prefetch.h"
 #include "platform/paths.h"
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
@@ -17,7 +23,64 @@ constexpr size_t kQuadBufferBytes = QuadBatch::kMaxVertices * sizeof(QuadVertex)
 constexpr int kQuadCount = QuadBatch::kMaxVertices / 4;
 constexpr size_t kIndexBufferBytes = kQuadCount * 6 * sizeof(uint16_t);  // 12000
 
+struct AssetTexture {
+    const char* path;
+    GfxTexture* Renderer::Textures::*texture;
+};
+
+const AssetTexture kAssetTextures[] = {
+    {"..\\assets\\images\\HeroTex.png", &Renderer::Textures::HeroTex},
+    {"..\\assets\\images\\HeroNormals.png", &Renderer::Textures::HeroNormals},
+    {"..\\assets\\images\\HeroDepth.png", &Renderer::Textures::HeroDepth},
+    {"..\\assets\\images\\BlockAlbedoTex.png", &Renderer::Textures::BlockAlbedoTex},
+    {"..\\assets\\images\\BlockNormalTex.png", &Renderer::Textures::BlockNormalTex},
+    {"..\\assets\\images\\BlockDepthTex.png", &Renderer::Textures::BlockDepthTex},
+    {"..\\assets\\images\\ComitTex.png", &Renderer::Textures::ComitTex},
+    {"..\\assets\\images\\LineTex.png", &Renderer::Textures::LineTex},
+    {"..\\assets\\images\\BackgroundTex.png", &Renderer::Textures::BackgroundTex},
+    {"..\\assets\\images\\MenuTop.png", &Renderer::Textures::MenuTop},
+    {"..\\assets\\images\\DefaultNormal.png", &Renderer::Textures::DefaultNormal},
+    {"..\\assets\\images\\DefaultDepth.png", &Renderer::Textures::DefaultDepth},
+};
+
+const char* const kRampPaths[2] = {"..\\assets\\images\\ramp.png", "..\\assets\\images\\specramp.png"};
+const char* const kTutorialWindowPattern = "..\\assets\\images\\TutorialWindow%i.png";
+const char* const kParticlePattern = "..\\assets\\images\\particle%i.png";
+const char* const kButtonPattern = "..\\assets\\images\\Button%i.png";
+const char* const kSpritePattern = "Sprite%i";
+
+struct BackgroundSet {
+    const char* pattern;
+    std::vector<MRTTexture> Renderer::Textures::*tiles;
+};
+
+const BackgroundSet kBackgroundSets[] = {
+    {"..\\Pip_BG_tut.4.%i", &Renderer::Textures::backgroundTiles4},
+    {"..\\Pip_BG_tut.3.%i", &Renderer::Textures::backgroundTiles3},
+    {"..\\Pip_BG_tut.2.%i", &Renderer::Textures::backgroundTiles2},
+    {"..\\Pip_BG_tut.1.%i", &Renderer::Textures::backgroundTiles1},
+};
+
+const char* const kAlbedo = "albedo";
+const char* const kDepth = "depth";
+const char* const kNormal = "normal";
+
+// A set's map: the name under the sprites folder with the map's suffix.
+std::string MRTTexturePath(const char* name, const char* map)
+{
+    return std::string("..\\assets\\images\\sprites\\") + name + "-" + map + ".png";
+}
+
+std::string NumberedName(const char* pattern, int counter)
+{
+    char name[500];
+    std::snprintf(name, sizeof name, pattern, counter);
+    return name;
+}
+
 }  // namespace
+
+
 
 bool Renderer::CreateFonts()
 {
@@ -191,27 +254,36 @@ bool Renderer::CreateQuadBuffers()
     return true;
 }
 
-bool Renderer::LoadTexture(const char* path, GfxTexture** texture)
+bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide)
 {
-    std::string reason;
-    *texture = device->CreateTextureFromFile(HostPath(path), &reason);
+    DecodedTexture decoded;
+    if (texturePrefetch == nullptr || !texturePrefetch->Take(HostPath(path), &decoded))
+        decoded = DecodeTextureFile(HostPath(path));
+    *texture = nullptr;
+    if (!decoded.levels.empty()) {
+        // Grey opaque maps (depth maps) sample the same from one channel. A texture
+        // always drawn larger than itself is never minified and needs no chain.
+        const Image& top = decoded.levels.front();
+        const bool minified = smallestDrawnSide == 0 || top.width >= smallestDrawnSide || top.height >= smallestDrawnSide;
+        *texture = device->CreateTextureFromLevels(decoded.levels, decoded.greyAndOpaque ? D3DFMT_L8 : D3DFMT_A8R8G8B8,
+                                                   minified);
+    }
     if (*texture != nullptr)
         return true;
     gLog.Print(Log::kFile, "Could Not Load Texture: %s", path);
     return false;
 }
 
-bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set)
+bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide)
 {
-    const std::string path = std::string("..\\assets\\images\\sprites\\") + name;
     set->lit = true;
-    if (!LoadTexture((path + "-albedo.png").c_str(), &set->albedo))
+    if (!LoadTexture(MRTTexturePath(name, kAlbedo).c_str(), &set->albedo, smallestDrawnSide))
         return false;
-    if (!LoadTexture((path + "-depth.png").c_str(), &set->depth)) {
+    if (!LoadTexture(MRTTexturePath(name, kDepth).c_str(), &set->depth, smallestDrawnSide)) {
         set->lit = false;
         set->depth = textures.DefaultDepth;
     }
-    if (!LoadTexture((path + "-normal.png").c_str(), &set->normal)) {
+    if (!LoadTexture(MRTTexturePath(name, kNormal).c_str(), &set->normal, smallestDrawnSide)) {
         set->lit = false;
         set->normal = textures.DefaultNormal;
     }
@@ -220,23 +292,20 @@ bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set)
 
 void Renderer::LoadTextureSet(const char* pattern, int first, std::vector<GfxTexture*>* list)
 {
-    char path[500];
     for (int counter = first;; ++counter) {
-        std::snprintf(path, sizeof path, pattern, counter);
         GfxTexture* texture = nullptr;
-        if (!LoadTexture(path, &texture))
+        if (!LoadTexture(NumberedName(pattern, counter).c_str(), &texture))
             return;
         list->push_back(texture);
     }
 }
 
-void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list)
+void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRTTexture>* list,
+                                  int smallestDrawnSide)
 {
-    char name[500];
     for (int counter = first;; ++counter) {
-        std::snprintf(name, sizeof name, pattern, counter);
         MRTTexture set = {};
-        if (!LoadMRTTexture(name, &set))
+        if (!LoadMRTTexture(NumberedName(pattern, counter).c_str(), &set, smallestDrawnSide))
             return;
         list->push_back(set);
     }
@@ -244,35 +313,75 @@ void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRT
 
 void Renderer::LoadAssetTextures()
 {
-    const struct {
-        const char* path;
-        GfxTexture** texture;
-    } assets[] = {
-        {"..\\assets\\images\\HeroTex.png", &textures.HeroTex},
-        {"..\\assets\\images\\HeroNormals.png", &textures.HeroNormals},
-        {"..\\assets\\images\\HeroDepth.png", &textures.HeroDepth},
-        {"..\\assets\\images\\BlockAlbedoTex.png", &textures.BlockAlbedoTex},
-        {"..\\assets\\images\\BlockNormalTex.png", &textures.BlockNormalTex},
-        {"..\\assets\\images\\BlockDepthTex.png", &textures.BlockDepthTex},
-        {"..\\assets\\images\\ComitTex.png", &textures.ComitTex},
-        {"..\\assets\\images\\LineTex.png", &textures.LineTex},
-        {"..\\assets\\images\\BackgroundTex.png", &textures.BackgroundTex},
-        {"..\\assets\\images\\MenuTop.png", &textures.MenuTop},
-        {"..\\assets\\images\\DefaultNormal.png", &textures.DefaultNormal},
-        {"..\\assets\\images\\DefaultDepth.png", &textures.DefaultDepth},
-    };
-    for (const auto& asset : assets)
-        LoadTexture(asset.path, asset.texture);
+    for (const AssetTexture& asset : kAssetTextures)
+        LoadTexture(asset.path, &(textures.*asset.texture));
 
-    LoadTextureSet("..\\assets\\images\\particle%i.png", 0, &textures.particleTextures);
+    LoadTextureSet(kParticlePattern, 0, &textures.particleTextures);
     gLog.Print(Log::kFile, "Button Start");
-    LoadTextureSet("..\\assets\\images\\Button%i.png", 0, &textures.buttonTextures);
+    LoadTextureSet(kButtonPattern, 0, &textures.buttonTextures);
     gLog.Print(Log::kFile, "Button Complete");
     gLog.Print(Log::kFile, "Sprite Start");
-    LoadMRTTextureSet("Sprite%i", 0, &textures.spriteTextures);
+    LoadMRTTextureSet(kSpritePattern, 0, &textures.spriteTextures);
     gLog.Print(Log::kFile, "Sprite Complete");
-    LoadMRTTextureSet("..\\Pip_BG_tut.4.%i", 1, &textures.backgroundTiles4);
-    LoadMRTTextureSet("..\\Pip_BG_tut.3.%i", 1, &textures.backgroundTiles3);
-    LoadMRTTextureSet("..\\Pip_BG_tut.2.%i", 1, &textures.backgroundTiles2);
-    LoadMRTTextureSet("..\\Pip_BG_tut.1.%i", 1, &textures.backgroundTiles1);
+    // A tile covers 1024 x 1024 world pixels, so many screen pixels at the least.
+    const int tileOnScreen = std::min(1024 * gView.backBufferWidth / gView.ViewWidth(), 1024 * gView.backBufferHeight / 768);
+    for (const BackgroundSet& set : kBackgroundSets)
+        LoadMRTTextureSet(set.pattern, 1, &(textures.*set.tiles), tileOnScreen);
+}
+
+void Renderer::LoadRamps()
+{
+    LoadTexture(kRampPaths[0], &textures.ramp);
+    LoadTexture(kRampPaths[1], &textures.specramp);
+    if (effects.postUsable) {
+        effects.postEffect->SetTexture("ramp", textures.ramp);
+        effects.postEffect->SetTexture("specramp", textures.specramp);
+        effects.postEffect->SetTexture("lastFrame", targets.lastFrame);
+        effects.postEffect->SetTexture("frame", targets.frame);
+        effects.postEffect->SetTexture("pp1", targets.pp1);
+        effects.postEffect->SetTexture("pp2", targets.pp2);
+    }
+}
+
+void Renderer::LoadTutorialWindowTextures()
+{
+    LoadTextureSet(kTutorialWindowPattern, 1, &textures.tutorialWindowTextures);
+}
+
+void Renderer::StartTexturePrefetch()
+{
+    // The files every load above will ask for, in the same order: the ramps, the single
+    // textures, each numbered set up to its first missing file, the tutorial windows.
+    std::vector<std::string> paths;
+    const auto existing = [&paths](const std::string& path) {
+        const std::string host = HostPath(path.c_str());
+        if (access(host.c_str(), F_OK) != 0)
+            return false;
+        paths.push_back(host);
+        return true;
+    };
+    for (const char* ramp : kRampPaths)
+        existing(ramp);
+    for (const AssetTexture& asset : kAssetTextures)
+        existing(asset.path);
+    const auto numbered = [&](const char* pattern, int first) {
+        for (int counter = first; existing(NumberedName(pattern, counter)); ++counter) {
+        }
+    };
+    const auto numberedSets = [&](const char* pattern, int first) {
+        for (int counter = first;; ++counter) {
+            const std::string name = NumberedName(pattern, counter);
+            if (!existing(MRTTexturePath(name.c_str(), kAlbedo)))
+                return;
+            existing(MRTTexturePath(name.c_str(), kDepth));
+            existing(MRTTexturePath(name.c_str(), kNormal));
+        }
+    };
+    numbered(kParticlePattern, 0);
+    numbered(kButtonPattern, 0);
+    numberedSets(kSpritePattern, 0);
+    for (const BackgroundSet& set : kBackgroundSets)
+        numberedSets(set.pattern, 1);
+    numbered(kTutorialWindowPattern, 1);
+    texturePrefetch = std::make_shared<TexturePrefetch>(std::move(paths));
 }

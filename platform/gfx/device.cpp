@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/fit_rect.h"
@@ -304,6 +305,24 @@ bool GfxDevice::ReadPixels(GfxSurface* surface, Image* image)
     glReadPixels(0, 0, surface->width, surface->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
+    *image = std::move(pixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GfxDevice::ReadTextureLevel(GfxTexture* texture, int level, Image* image)
+{
+    const bool luminance = texture != nullptr && texture->format == D3DFMT_L8;
+    if (texture == nullptr || level < 0 || level >= texture->levels ||
+        (texture->format != D3DFMT_A8R8G8B8 && !luminance))
+        return false;
+    glFinish();
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    Image pixels(std::max(1, texture->width >> level), std::max(1, texture->height >> level));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    if (luminance)  // the read ignores the swizzle
+        for (size_t i = 0; i < pixels.rgba.size(); i += 4)
+            pixels.rgba[i + 1] = pixels.rgba[i + 2] = pixels.rgba[i];
     *image = std::move(pixels);
     return glGetError() == GL_NO_ERROR;
 }

@@ -57,6 +57,11 @@ public:
     GfxTexture* CreateTextureFromFile(const std::string& path, std::string* error);
     // A texture from pixels in memory, with its full mip chain.
     GfxTexture* CreateTextureFromImage(const Image& image);
+    // A texture from its level 0 and as many levels below it as given (at least one);
+    // the driver makes the rest of the full chain, or there is no chain when it is not
+    // mipmapped. A8R8G8B8, or L8 from the red channel (it reads as (l, l, l, 1)).
+    GfxTexture* CreateTextureFromLevels(const std::vector<Image>& levels, D3DFORMAT format = D3DFMT_A8R8G8B8,
+                                        bool mipmapped = true);
     // Writes pixels into level 0 (L8: one byte, A8R8G8B8: RGBA bytes per pixel).
     bool UpdateTexture(GfxTexture* texture, int x, int y, int width, int height, const uint8_t* pixels);
     GfxSurface* CreateDepthStencilSurface(int width, int height, D3DFORMAT format);
@@ -103,6 +108,9 @@ public:
 
     // The pixels of a colour surface, rows from the top.
     bool ReadPixels(GfxSurface* surface, Image* image);
+    // The texels of one level of an A8R8G8B8 or L8 texture as RGBA, rows as they were
+    // uploaded.
+    bool ReadTextureLevel(GfxTexture* texture, int level, Image* image);
     // The next Present also copies the frame it shows into image (tests, screenshots).
     void CaptureNextPresent(Image* image) { capture = image; }
 

@@ -10,6 +10,8 @@
 #include "platform/gfx/device_gl.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/mip_chain.h"
+#include "platform/gfx/texture_prefetch.h"
 
 namespace DeviceGl {
 
@@ -54,6 +56,22 @@ int FullMipCount(int width, int height)
     return levels;
 }
 
+// Every level's storage at once where the context can (one allocation in the driver),
+// else level by level.
+void AllocateLevels(const FormatInfo& info, int width, int height, int levels)
+{
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage")) {
+        glTexStorage2D(GL_TEXTURE_2D, levels, info.internalFormat, width, height);
+        return;
+    }
+    for (int level = 0; level < levels; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(info.internalFormat), width, height, 0, info.pixelFormat,
+                     info.pixelType, nullptr);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+    }
+}
+
 }  // namespace
 
 bool GfxDevice::MakeColourSurface(GfxSurface* surface, int width, int height, D3DFORMAT format)
@@ -86,16 +104,15 @@ GfxTexture* GfxDevice::CreateTexture(int width, int height, int levels, uint32_t
     texture->renderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
     glGenTextures(1, &texture->id);
     glBindTexture(GL_TEXTURE_2D, texture->id);
-    for (int level = 0, w = width, h = height; level < texture->levels; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(info->internalFormat), w, h, 0, info->pixelFormat,
-                     info->pixelType, nullptr);
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-    }
+    AllocateLevels(*info, width, height, texture->levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture->levels - 1);
     if (format == D3DFMT_R32F) {  // Direct3D reads a one-channel float as (r, 1, 1, 1)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    }
+    if (format == D3DFMT_L8) {  // and luminance as (l, l, l, 1)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
     }
     if (glGetError() != GL_NO_ERROR)
         return nullptr;
@@ -120,10 +137,12 @@ GfxTexture* GfxDevice::CreateTexture(int width, int height, int levels, uint32_t
 
 GfxTexture* GfxDevice::CreateTextureFromFile(const std::string& path, std::string* error)
 {
-    Image image;
-    if (!LoadPng(path, &image, error))
+    const DecodedTexture decoded = DecodeTextureFile(path);
+    if (decoded.levels.empty()) {
+        *error = decoded.error;
         return nullptr;
-    GfxTexture* texture = CreateTextureFromImage(image);
+    }
+    GfxTexture* texture = CreateTextureFromLevels(decoded.levels);
     if (texture == nullptr)
         *error = "texture could not be created";
     return texture;
@@ -131,13 +150,35 @@ GfxTexture* GfxDevice::CreateTextureFromFile(const std::string& path, std::strin
 
 GfxTexture* GfxDevice::CreateTextureFromImage(const Image& image)
 {
-    GfxTexture* texture = CreateTexture(image.width, image.height, 0, 0, D3DFMT_A8R8G8B8);
+    return CreateTextureFromLevels(MakeMipChain(image));
+}
+
+GfxTexture* GfxDevice::CreateTextureFromLevels(const std::vector<Image>& levels, D3DFORMAT format, bool mipmapped)
+{
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_L8)
+        return nullptr;
+    const Image& top = levels.front();
+    GfxTexture* texture = CreateTexture(top.width, top.height, mipmapped ? 0 : 1, 0, format);
     if (texture == nullptr)
         return nullptr;
     glBindTexture(GL_TEXTURE_2D, texture->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const size_t given = std::min(levels.size(), static_cast<size_t>(texture->levels));
+    std::vector<uint8_t> red;
+    for (size_t level = 0; level < given; ++level) {
+        const Image& image = levels[level];
+        const uint8_t* pixels = image.rgba.data();
+        if (format == D3DFMT_L8) {
+            red.resize(image.rgba.size() / 4);
+            for (size_t i = 0; i < red.size(); ++i)
+                red[i] = image.rgba[i * 4];
+            pixels = red.data();
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, image.width, image.height,
+                        format == D3DFMT_L8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    if (static_cast<int>(given) < texture->levels)
+        glGenerateMipmap(GL_TEXTURE_2D);
     return texture;
 }
 

@@ -2,11 +2,14 @@
 // Sound tests on the real OpenAL Soft (the null driver unless a test picks another) with
 // Ogg files written into a temporary folder, and the log in that folder.
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,16 +58,60 @@ protected:
 
     // Writes an Ogg file of the given channels (planar) into the folder; its path.
     std::string WriteStream(const std::string& name, const std::vector<std::vector<float>>& channels,
-                            int rate = kRate) const
+                            float quality = 0.4f) const
     {
         const std::string path = (folder / name).string();
         std::string error;
-        EXPECT_TRUE(WriteOgg(path, rate, channels, 0.4f, &error)) << error;
+        EXPECT_TRUE(WriteOgg(path, kRate, channels, quality, &error)) << error;
         return path;
     }
     std::string WriteMono(const std::string& name, int frames, float frequency = 450.0f) const
     {
         return WriteStream(name, {Tone(frames, frequency)});
+    }
+
+    // A copy of a stream with every other page of sound left out: its packets are laid
+    // out on small pages first, so decoding meets a hole every few hundred bytes.
+    std::string WriteTornCopy(const std::string& name, const std::string& whole) const
+    {
+        std::ifstream in(whole, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ogg_sync_state sync;
+        ogg_sync_init(&sync);
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), buffer);
+        ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+        ogg_stream_state from, to;
+        std::ofstream out(folder / name, std::ios::binary);
+        int packets = 0, soundPages = 0;
+        const auto writePages = [&](bool sound, bool last) {
+            ogg_page page;
+            while (sound ? ogg_stream_flush_fill(&to, &page, last ? 1 : 300) : ogg_stream_flush(&to, &page)) {
+                if (!sound || soundPages++ % 2 == 0) {
+                    out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+                    out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+                }
+            }
+        };
+        ogg_page page;
+        while (ogg_sync_pageout(&sync, &page) == 1) {
+            if (packets == 0) {
+                ogg_stream_init(&from, ogg_page_serialno(&page));
+                ogg_stream_init(&to, ogg_page_serialno(&page));
+            }
+            ogg_stream_pagein(&from, &page);
+            ogg_packet packet;
+            while (ogg_stream_packetout(&from, &packet) == 1) {
+                ogg_stream_packetin(&to, &packet);
+                // The three header packets stay whole, on pages of their own.
+                writePages(++packets > 3, false);
+            }
+        }
+        writePages(true, true);
+        ogg_stream_clear(&from);
+        ogg_stream_clear(&to);
+        ogg_sync_clear(&sync);
+        return (folder / name).string();
     }
 
     std::vector<std::string> LogLines()

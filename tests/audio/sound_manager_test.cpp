@@ -249,3 +249,16 @@ TEST_F(SoundTest, ReleaseClosesEveryStreamAndTheDevice)
     ASSERT_TRUE(sound.Init());
     EXPECT_GE(sound.OpenLoop((folder / "loop.ogg").c_str()), 0);
 }
+
+// Every few hundred bytes of this stream a page is missing: decoding meets a couple of
+// dozen holes, each after a stretch of sound.
+TEST_F(SoundTest, ADamagedStreamPlaysWhatItCanAndLogsOnlyItsFirstErrors)
+{
+    ASSERT_TRUE(sound.Init());
+    const std::string torn = WriteTornCopy("torn.ogg", WriteMono("whole.ogg", 3 * testsound::kMonoFramesPerBuffer));
+    const int effect = sound.OpenEffect(torn.c_str());
+    ASSERT_GE(effect, 0);
+    sound.Restart(effect, false);
+    EXPECT_GT(SourceInt(effect, AL_BUFFERS_QUEUED), 0);
+    EXPECT_EQ(LogLines(), std::vector<std::string>(SoundManager::kMaxReadErrors, "sound error"));
+}

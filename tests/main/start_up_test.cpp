@@ -100,6 +100,49 @@ TEST_F(StartUpTest, WritesTheBlockMapOnExit)
     EXPECT_GT(fs::file_size(saved), 0u);
 }
 
+// With a sound device every sound opens; without one (OpenAL Soft's wave driver with no
+// file to write cannot open) the game says so once per sound and runs on silently.
+TEST_F(StartUpTest, SoundOpensOnADeviceAndTheGameRunsSilentlyWithoutOne)
+{
+    const struct {
+        const char* drivers;
+        bool device;
+    } cases[] = {{"null", true}, {"wave", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        fs::remove(logPath);
+        setenv("ALSOFT_DRIVERS", c.drivers, 1);
+        {
+            GameProcess game("SkyMender-1024x768-windowed", bin);
+            ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
+                << "the game ended during start-up";
+            EXPECT_EQ(game.Terminate(), 0);
+        }
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        std::vector<std::string> soundLines;
+        for (const auto& line : ReadLog(logPath)) {
+            if (line.text.find("sound") != std::string::npos || line.text.find("Ogg") != std::string::npos)
+                soundLines.push_back(line.text);
+        }
+        std::vector<std::string> expected;
+        if (!c.device) {
+            expected = {"Error init'ing sound",
+                        "Failed to add sound loop PSM_Game_Over.ogg",
+                        "Failed to add sound loop PSM_Ambient_v1.ogg",
+                        "Failed to add sound loop PSM_Ambient_Toy_v1.ogg",
+                        "Failed to add sound loop PSM_Sandbox.ogg",
+                        "Failed to add sound loop attach1",
+                        "Failed to add sound loop attach2",
+                        "Failed to add sound loop attach3",
+                        "Failed to add sound loop detach1",
+                        "Failed to add sound loop detach2",
+                        "Failed to add sound loop detach3",
+                        "Failed to add sound loop Victory"};
+        }
+        EXPECT_EQ(soundLines, expected);
+    }
+}
+
 // A folder like build/bin beside the real assets, where "debugLog.txt" is a folder
 // and so cannot be opened as the log.
 TEST(RunWithoutLogTest, RunsAndExitsCleanlyWhenTheLogCannotBeCreated)

@@ -63,8 +63,9 @@ int DarkPixels(const Image& image, int left, int top, int right, int bottom)
 TEST_F(MenuDrawingTest, MainMenuOverTheGameRightAfterStartUp)
 {
     StartIn(kPreset4By3);
-    // The shipped level, as the start-up loads it.
+    // The shipped level and its background scene, as the start-up loads them.
     ASSERT_TRUE(gGameState.LoadBlocks("GameState.pzl"));
+    ASSERT_TRUE(gGameState.LoadScene("SceneState11.pzl", 0.0f, false));
     const Image before = RenderFrames(gRenderer, 1);
     OpenFadedIn(Menu::kMainMenu, false);
     const Image frame = RenderFrames(gRenderer, 2);

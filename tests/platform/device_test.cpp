@@ -4,6 +4,7 @@
 
 #include "gfx_window.h"
 #include "platform/gfx/effect.h"
+#include "platform/gfx/mip_chain.h"
 
 namespace {
 
@@ -266,3 +267,43 @@ TEST(DeviceCreationTest, RefusalsSayWhy)
 }
 
 }  // namespace
+
+// A grey opaque picture kept in one channel draws exactly as its RGBA copy, magnified
+// and minified through the mip chain, with the filters the game samples with.
+TEST_F(DeviceTest, AGreyPictureStoredAsLuminanceDrawsAsItsColourCopy)
+{
+    Image grey(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = grey.Pixel(x, y);
+            p[0] = p[1] = p[2] = static_cast<uint8_t>((x * 37 + y * 91 + x * y) & 0xFF);
+            p[3] = 255;
+        }
+    const std::vector<Image> chain = MakeMipChain(grey);
+    GfxTexture* luminance = device->CreateTextureFromLevels(chain, D3DFMT_L8);
+    GfxTexture* colour = device->CreateTextureFromLevels(chain, D3DFMT_A8R8G8B8);
+    ASSERT_NE(luminance, nullptr);
+    ASSERT_NE(colour, nullptr);
+    Image level;
+    ASSERT_TRUE(device->ReadTextureLevel(luminance, 0, &level));
+    EXPECT_EQ(level.rgba, grey.rgba);
+
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    for (const D3DTEXTUREFILTERTYPE filter : {D3DTEXF_LINEAR, D3DTEXF_ANISOTROPIC}) {
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+        device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+        Image pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            device->SetTexture(0, i == 0 ? luminance : colour);
+            device->Clear(D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+            Quad(0, 0, 19, 13, 0xFFFFFFFF);   // minified
+            Quad(20, 0, 63, 47, 0xFFC0C0C0);  // magnified
+            ASSERT_TRUE(device->ReadPixels(device->GetBackBuffer(), &pictures[i]));
+        }
+        EXPECT_EQ(pictures[0].rgba, pictures[1].rgba) << "filter " << filter;
+        EXPECT_NE(pictures[0].Pixel(40, 20)[0], 0) << "nothing drawn";
+    }
+}

@@ -244,16 +244,22 @@ TEST_F(WindowMessagesTest, ACloseGoesAheadOfQueuedInput)
     }
 }
 
-// With SDL's queue full, the script hook says what it could not push instead of losing
-// it quietly.
-TEST_F(WindowMessagesTest, TheInputScriptHookReportsWhatSdlRefuses)
+// Plays the script text through the input-script hook.
+void StartScript(const std::string& text)
 {
-    const std::string path = ::testing::TempDir() + "refused_" + std::to_string(getpid()) + ".txt";
-    std::ofstream(path) << "0 keydown O\n";
+    const std::string path = ::testing::TempDir() + "script_" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << text;
     setenv("SKYMENDER_INPUT_SCRIPT", path.c_str(), 1);
     StartInputScript();
     unsetenv("SKYMENDER_INPUT_SCRIPT");
     std::remove(path.c_str());
+}
+
+// With SDL's queue full, the script hook says what it could not push instead of losing
+// it quietly.
+TEST_F(WindowMessagesTest, TheInputScriptHookReportsWhatSdlRefuses)
+{
+    StartScript("0 keydown O\n");
 
     SDL_Event filler = Key(SDL_KEYDOWN, SDLK_SPACE);
     while (SDL_PushEvent(&filler) == 1) {
@@ -263,6 +269,26 @@ TEST_F(WindowMessagesTest, TheInputScriptHookReportsWhatSdlRefuses)
     const std::string said = ::testing::internal::GetCapturedStderr();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     EXPECT_EQ(said.rfind("Input script: SDL refused the event at 0: ", 0), 0u) << said;
+}
+
+// A burst of a hundred key presses at one instant: each feed tops the game's waiting
+// messages up to 64, no more, so the burst cannot fill SDL's queue.
+TEST_F(WindowMessagesTest, TheInputScriptHookKeepsAtMost64EventsAhead)
+{
+    std::string script;
+    for (int i = 0; i < 100; ++i)
+        script += "0 keydown O\n";
+    StartScript(script);
+    const struct {
+        size_t waiting;  // messages the game has not taken yet
+        int pushed;
+    } feeds[] = {{0, 64}, {60, 4}, {64, 0}, {100, 0}, {63, 1}};
+    for (const auto& feed : feeds) {
+        FeedInputScript(feed.waiting);
+        SDL_Event taken[128];
+        EXPECT_EQ(SDL_PeepEvents(taken, 128, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN), feed.pushed) << feed.waiting;
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(WindowMessagesTest, UpdateWindowPaintsAndDefaultProcessingAnswersZero)

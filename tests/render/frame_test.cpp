@@ -233,8 +233,7 @@ TEST_F(FrameTest, AThreePointOutlineDrawsAsATriangle)
     block->AddBoundPoint(0, 0);
     block->AddBoundPoint(90, 36);
     block->AddBoundPoint(0, 36);
-    structure->CreateBody(0.0f);
-    gGameState.structures.push_back(structure);
+    gGameState.AddStructure(structure, 0.0f);
     const Image frame = Frame();
     EXPECT_TRUE(ShowsColour(frame, 410, 330, kRed));
     EXPECT_FALSE(ShowsColour(frame, 480, 305, kRed));

@@ -35,6 +35,7 @@ TEST_F(LevelScreenshotTest, PipInHisCageUnderTheFirstTutorialWindow)
     SeedRand(1);
     // The shipped level, from build/assets beside the working folder build/bin.
     ASSERT_TRUE(gGameState.LoadBlocks("GameState.pzl"));
+    ASSERT_TRUE(gGameState.LoadScene("SceneState11.pzl", 0.0f, false));
     gGameState.anchorAll = true;
     gGameState.tutorialIndex = 0;
     gView.mouseX = 900;

@@ -73,7 +73,7 @@ TEST_F(SceneBackgroundTest, TheLevelsLayeredBackground)
         {"layer 0: leaves over the top edge", static_cast<int>(1800 - gView.cameraX), 2, true},
         {"layer 1: a tree's crown", onScreen(1320, 6), 500, true},
         {"layer 3: an island's grass", onScreen(1180, 3), 227, true},
-        {"layer 4: the sun", onScreen(780, 2), 130, false},
+        {"layer 4: the sun", onScreen(900, 2), 280, false},
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);

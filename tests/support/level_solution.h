@@ -17,8 +17,10 @@ struct LevelDrag {
 
 // Frames a drag takes from the move over the block to the release.
 constexpr int kDragFrames = 60;
-// The game starts from its main menu; a click on empty sky then ends the intro cut-scene,
-// at a point with no block within the hover reach at the level's start.
+// The game starts on its main menu: "Start New Game" is clicked once the menu shows; a
+// click on empty sky then ends the intro cut-scene, at a point with no block within the
+// hover reach at the level's start.
+constexpr int kStartGameFrame = 20;
 constexpr int kSkipCutSceneFrame = 60;
 constexpr float kEmptySkyX = 600.0f, kEmptySkyY = 330.0f;
 constexpr int kFirstDragFrame = 100;
@@ -53,5 +55,13 @@ constexpr LevelDrag kSolution[] = {
     {LevelDrag::kPipPast, 7210, 7330, 138, 7431, 547},
     {LevelDrag::kAfterPrevious, 0, 7470, 88, 7491, 547},
 };
+
+// After the victory: Esc settles the won level (it is loaded afresh behind the pause
+// menu), Esc again resumes, and one drag of the fresh cage leaves a mark in the sky, so
+// that the map left behind tells a won level from a level never played.
+constexpr int kPauseAfterVictoryFrames = 30;
+constexpr int kResumeAfterVictoryFrames = 60;
+constexpr int kMarkAfterVictoryFrames = 100;
+constexpr LevelDrag kMark = {LevelDrag::kAfterPrevious, 0, 285, 632, 285, 300};
 
 }  // namespace leveltest

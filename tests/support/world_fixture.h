@@ -65,8 +65,7 @@ inline Block* AddRectBlock(float x, float y, int w, int h, uint32_t colour, int 
     block->AddBoundPoint(right, 0.0f);
     block->AddBoundPoint(right, bottom);
     block->AddBoundPoint(0.0f, bottom);
-    structure->CreateBody(angle);
-    gGameState.structures.push_back(structure);
+    gGameState.AddStructure(structure, angle);
     return block;
 }
 

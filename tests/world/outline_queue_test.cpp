@@ -51,8 +51,7 @@ protected:
 
     static Structure* Register(Structure* structure)
     {
-        structure->CreateBody(0.0f);
-        gGameState.structures.push_back(structure);
+        gGameState.AddStructure(structure, 0.0f);
         return structure;
     }
 

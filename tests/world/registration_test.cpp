@@ -99,8 +99,7 @@ TEST_F(RegistrationTest, OutlinesThatCannotBeAPolygonAreLeftOut)
         Block* block = new Block(structure, BlockColour::kRed, 500, 300, BlockKind::kNormal);
         for (const BoundPoint& p : c.outline)
             block->AddBoundPoint(p.x, p.y);
-        structure->CreateBody(0.0f);
-        gGameState.structures.push_back(structure);
+        gGameState.AddStructure(structure, 0.0f);
         EXPECT_EQ(block->shape != nullptr, c.registered) << c.name;
         EXPECT_NE(structure->body, nullptr) << c.name;
         if (!c.registered) {

@@ -72,9 +72,9 @@ void PlaceActor(Node& root, const Placement& home, float x, float y, int size)
         node->sprite.Shrink();
 }
 
-// Layer 4, with the sky tiles: clouds and the sun.
+// Layer 4, with the sky tiles: clouds, and the sun over the glow the tiles paint.
 const Placement kSky[] = {
-    {kCloud, 150, 110, 26},      {kCloudPair, 620, 200, 22}, {kSun, 780, 130, 16},
+    {kCloud, 150, 110, 26},      {kCloudPair, 620, 200, 22}, {kSun, 900, 280, 14},
     {kCloud, 1080, 90, 30},      {kCloudPair, 1520, 170, 24}, {kCloud, 1960, 120, 26},
     {kCloudPair, 2380, 210, 22},
 };

@@ -47,8 +47,8 @@ Track AttachSound(int which)
         break;
     case 1:
         // A small metal clink that rings a moment.
-        Bell(track, 0.0f, 93.0f, 0.7f, 0.0f);
-        Tick(track, 0.0f, 0.5f, 0.0f, 3200.0f);
+        Bell(track, 0.0f, 86.0f, 0.7f, 0.0f);
+        Tick(track, 0.0f, 0.5f, 0.0f, 2600.0f);
         break;
     default:
         // A low clunk with a latch's click on top.
@@ -56,6 +56,8 @@ Track AttachSound(int which)
         Tick(track, 0.012f, 0.8f, 0.0f, 1800.0f);
         break;
     }
+    track.Soften(7000.0f);
+    track.FadeOut(0.05f);
     track.Normalise(0.8f);
     return track;
 }
@@ -80,6 +82,7 @@ Track DetachSound(int which)
         Puff(track, 0.0f, 0.04f, 5000.0f, 0.3f, 13);
         break;
     }
+    track.FadeOut(0.05f);
     track.Normalise(0.8f);
     return track;
 }

@@ -2,6 +2,8 @@
 // two jingles, three weld clicks and three split pops, all Ogg Vorbis.
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <vector>
 #include <string>
 
 #include "ogg_writer.h"
@@ -32,15 +34,32 @@ int main(int argc, char** argv)
     const std::string sounds = argv[1];
     std::error_code error;
     std::filesystem::create_directories(sounds, error);
-    bool ok = Save(AmbientLoop(), sounds, "PSM_Ambient_v1.ogg", true) &&
-              Save(ToyLoop(), sounds, "PSM_Toy_v1.ogg", true) &&
-              Save(SandboxLoop(), sounds, "PSM_Sandbox.ogg", true) &&
-              Save(GameOverJingle(), sounds, "PSM_Game_Over.ogg", true) &&
-              Save(VictoryJingle(), sounds, "PSM_Victory.ogg", true);
-    for (int i = 0; ok && i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        ok = Save(AttachSound(i), sounds, ("attach" + n + ".ogg").c_str(), false) &&
-             Save(DetachSound(i), sounds, ("detach" + n + ".ogg").c_str(), false);
+    const struct {
+        const char* name;
+        Track (*make)();
+        bool stereo;
+    } files[] = {
+        {"PSM_Ambient_v1.ogg", AmbientLoop, true},
+        {"PSM_Toy_v1.ogg", ToyLoop, true},
+        {"PSM_Sandbox.ogg", SandboxLoop, true},
+        {"PSM_Game_Over.ogg", GameOverJingle, true},
+        {"PSM_Victory.ogg", VictoryJingle, true},
+        {"attach1.ogg", [] { return AttachSound(0); }, false},
+        {"attach2.ogg", [] { return AttachSound(1); }, false},
+        {"attach3.ogg", [] { return AttachSound(2); }, false},
+        {"detach1.ogg", [] { return DetachSound(0); }, false},
+        {"detach2.ogg", [] { return DetachSound(1); }, false},
+        {"detach3.ogg", [] { return DetachSound(2); }, false},
+    };
+    // One thread per file keeps the build's wait to the longest loop.
+    std::vector<std::future<bool>> written;
+    for (const auto& file : files) {
+        written.push_back(std::async(std::launch::async, [&file, &sounds] {
+            return Save(file.make(), sounds, file.name, file.stereo);
+        }));
     }
+    bool ok = true;
+    for (std::future<bool>& result : written)
+        ok = result.get() && ok;
     return ok ? 0 : 1;
 }

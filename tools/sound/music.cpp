@@ -224,6 +224,7 @@ Track GameOverJingle()
         Pad(track, 4.0f * beat, 1.0f, static_cast<float>(note), 0.6f, 0.0f);
     Bass(track, 4.0f * beat, 1.0f, 36.0f, 0.8f);
     track.Soften(6000.0f);
+    track.FadeOut(0.3f);
     track.Normalise(0.7f);
     return track;
 }
@@ -248,6 +249,7 @@ Track VictoryJingle()
         Bell(track, chordAt + 0.1f + 0.12f * static_cast<float>(i), static_cast<float>(sparkle[i]), 0.35f,
              -0.5f + 0.2f * static_cast<float>(i));
     track.Echo(0.18f, 0.3f, 0.35f);
+    track.FadeOut(0.3f);
     track.Normalise(0.75f);
     return track;
 }

@@ -74,6 +74,15 @@ void Track::Normalise(float peak)
     }
 }
 
+void Track::FadeOut(float seconds)
+{
+    const int span = std::min(frames, ToFrame(seconds));
+    for (std::vector<float>& channel : channels) {
+        for (int i = 0; i < span; ++i)
+            channel[static_cast<size_t>(frames - 1 - i)] *= static_cast<float>(i) / static_cast<float>(span);
+    }
+}
+
 void Track::Soften(float cutoff)
 {
     const float k = 1.0f - std::exp(-kTwoPi * cutoff / kSampleRate);

@@ -33,6 +33,8 @@ public:
     void WrapAround(float loopSeconds);
     // Scales the track so that its loudest sample stands at peak.
     void Normalise(float peak);
+    // Fades the last seconds of the track out, so that a sound cut short ends softly.
+    void FadeOut(float seconds);
     // A gentle low-pass (one pole at cutoff Hz) over the whole track.
     void Soften(float cutoff);
     // A short stereo echo: delayed copies with feedback, crossing sides.
