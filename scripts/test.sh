@@ -8,10 +8,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 # A fixed parallelism: the suite gives the same results on two cores as on many.
 ctest --test-dir build --output-on-failure -j8
-# The menu's actions and the fuzz corpora's replays under the address and
-# undefined-behaviour sanitizers: a read of freed memory passes unseen in the release build.
+# The whole suite again under the address, leak and undefined-behaviour sanitizers.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYMENDER_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$(nproc)" --target menu_tests game_tests
-(cd build/bin && UBSAN_OPTIONS=halt_on_error=1 ../../build-asan/tests/menu_tests --gtest_filter='MenuTest.*')
-(cd build/bin && UBSAN_OPTIONS=halt_on_error=1 ../../build-asan/tests/game_tests \
-  --gtest_filter='FuzzCorpusTest.*:SceneFuzzCorpusTest.*')
+cmake --build build-asan -j"$(nproc)"
+ctest --test-dir build-asan --output-on-failure -j8
