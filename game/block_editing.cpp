@@ -100,6 +100,12 @@ void SetFlags(ConnectPoint* cell, const SideFlags& flags)
 
 }  // namespace
 
+GameState::~GameState()
+{
+    for (Structure* structure : structures)
+        DeleteStructure(structure);
+}
+
 void GameState::DeleteStructure(Structure* structure)
 {
     for (Block* block : structure->blocks)

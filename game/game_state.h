@@ -19,7 +19,10 @@ public:
     static constexpr const char* kSandboxFile = "Sandbox.pzl";
 
     GameState() = default;
-    ~GameState() {}
+    // Frees the block map's structures with their blocks. At exit the physics world has
+    // already gone with every body (the globals go in reverse order), so nothing is
+    // deregistered.
+    ~GameState();
     // A fresh record replaces this one whole; the map must have been released first.
     GameState& operator=(GameState&&) = default;
 

@@ -17,6 +17,9 @@
 bool gRunning = true;
 KeyTable gKeyTable;
 
+// First, so that it outlives the physics, which frees its heroes through it at exit.
+GameWorldLink gGameWorldLink;
+
 Camera gCamera;
 GameState gGameState;
 Log gLog;
@@ -29,7 +32,6 @@ Timer gTimer;
 View gView;
 
 // The upward interfaces, each pointed at the subsystem above that answers it.
-GameWorldLink gGameWorldLink;
 WorldLink* gWorldLink = &gGameWorldLink;
 LineSink* gLineSink = &gRenderer;
 MenuLink* gMenuLink = &gMenu;

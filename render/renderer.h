@@ -42,6 +42,8 @@ public:
         return Init(instance, showCommand, windowProcedure, kDisplayPreset);
     }
     bool Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset);
+    // Releases the device with every resource it made.
+    ~Renderer();
 
     // G-buffer view mode 0 -> 1 -> 2 -> 0 (Tab).
     void CycleBufferView();

@@ -79,6 +79,12 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     return true;
 }
 
+Renderer::~Renderer()
+{
+    // The device owns the textures, buffers, effects and fonts it made.
+    delete device;
+}
+
 void Renderer::SetDeviceStates()
 {
     for (int sampler = 0; sampler < 5; ++sampler) {
@@ -177,7 +183,6 @@ bool Renderer::CreateDevice(const DisplayPreset& preset)
     const int attempts = static_cast<int>(sizeof kDeviceAttempts / sizeof kDeviceAttempts[0]);
     for (int attempt = 0; attempt < attempts && device == nullptr; ++attempt) {
         int result = GFX_OK;
-        // The device lives as long as the program, as the game never releases it.
         device = GfxDevice::Create(SdlWindowOf(window), presentParameters, kDeviceAttempts[attempt], &result, &reason)
                      .release();
         if (device != nullptr || attempt == attempts - 1)

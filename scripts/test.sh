@@ -14,10 +14,9 @@ for benchmark in build/benchmarks/*_benchmark; do
   (cd build/bin && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "../../$benchmark" \
     --benchmark_repetitions=1 --benchmark_min_time=0.01 >/dev/null)
 done
-# The menu's actions and the fuzz corpora's replays under the address and
-# undefined-behaviour sanitizers: a read of freed memory passes unseen in the release build.
+# The whole suite again under the address, leak and undefined-behaviour sanitizers.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYMENDER_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$(nproc)" --target menu_tests game_tests
-(cd build/bin && UBSAN_OPTIONS=halt_on_error=1 ../../build-asan/tests/menu_tests --gtest_filter='MenuTest.*')
-(cd build/bin && UBSAN_OPTIONS=halt_on_error=1 ../../build-asan/tests/game_tests \
-  --gtest_filter='FuzzCorpusTest.*:SceneFuzzCorpusTest.*')
+cmake --build build-asan -j"$(nproc)"
+# The end-to-end playthrough of the level is left to the normal build: under the sanitizers it
+# alone takes longer than the rest of the suite, and the soak test plays the same code there.
+ctest --test-dir build-asan --output-on-failure -j8 -E '^LevelPlaythroughTest\.'

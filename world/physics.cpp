@@ -40,12 +40,32 @@ Physics::Physics()
 {
 }
 
-Physics::~Physics()
+void Physics::Release()
 {
-    blockShapes.clear();
-    structureBodies.clear();
-    shapeData.clear();
+    if (world) {
+        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+            for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+                ShapeData* data = DataOf(fixture);
+                if (data && data->hero)
+                    gWorldLink->DeleteHero(data->hero);
+                delete data;
+            }
+        }
+        const b2ContactManager& contacts = world->GetContactManager();
+        delete contacts.m_contactListener;
+        delete contacts.m_contactFilter;
+        delete world;
+    }
+    delete debugRenderer;
+    world = nullptr;
+    debugRenderer = nullptr;
+    heroBody = nullptr;
+    dragJoint = nullptr;
+    groundBody = nullptr;
     heroBodies.clear();
+    shapeData.clear();
+    structureBodies.clear();
+    blockShapes.clear();
 }
 
 bool Physics::Init()

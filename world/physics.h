@@ -35,8 +35,12 @@ public:
     }
 
     Physics();
-    // Frees the lists only; the world lives to the end of the process.
-    ~Physics();
+    ~Physics() { Release(); }
+
+    // Frees the world with every body, shape and joint on it, the shapes' data with the
+    // heroes, and the contact callbacks; the block map's structures and blocks stay and
+    // must not be used with the physics again. At exit, or before a fresh world is made.
+    void Release();
 
     // Creates the world, the callbacks and the hero at the current checkpoint. Once,
     // at start-up, before any block map is loaded. Always true.

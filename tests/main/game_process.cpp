@@ -69,6 +69,8 @@ GameProcess::GameProcess(const std::string& program, const std::filesystem::path
             if (error < 0 || dup2(error, STDERR_FILENO) < 0)
                 _exit(127);
         }
+        // In the sanitizer build the game is checked for leaks at exit.
+        setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
         if (chdir(workingFolder.c_str()) == 0)
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -85,7 +87,7 @@ GameProcess::~GameProcess()
 
 bool GameProcess::Running()
 {
-    if (!exited && pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
+    if (!exited && pid > 0 && wait4(pid, &status, WNOHANG, &usage) == pid)
         exited = true;
     return pid > 0 && !exited;
 }
@@ -120,7 +122,7 @@ void GameProcess::Send(int signal)
 
 int GameProcess::WaitForExit()
 {
-    if (!exited && pid > 0 && waitpid(pid, &status, 0) == pid)
+    if (!exited && pid > 0 && wait4(pid, &status, 0, &usage) == pid)
         exited = true;
     return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

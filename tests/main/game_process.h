@@ -1,5 +1,6 @@
 #pragma once
 // Runs a built program of the game as its own process, the way a player starts it.
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -51,9 +52,12 @@ public:
     int WaitForExit();
     // Sends SIGTERM unless the program has ended and waits for the exit, as above.
     int Terminate();
+    // The most memory the program held resident at once (KiB), once it has ended.
+    long PeakResidentKiB() const { return usage.ru_maxrss; }
 
 private:
     pid_t pid;
     bool exited = false;
     int status = 0;
+    rusage usage = {};
 };

@@ -79,7 +79,8 @@ enum class Moment {
     kExit,     // the exit save, asked for with SIGTERM
     kMenu,     // a map to which a script (in frames) adds a block from the block menu and
                // saves it there once the menus have faded in and out
-    kStartUp,  // the level's scene, written at start-up when it is missing
+    kSceneKey,  // a scene key (F3) on a scene that is missing writes it from the layers on
+                // screen, as the editor keeps what it made
 };
 
 struct SavedFile {
@@ -99,12 +100,15 @@ constexpr const char* kSaveSandbox =
     "frames\n2 move 512 342\n3 ldown 512 342\n4 lup 512 342\n12 keydown Escape\n13 keyup Escape\n"
     "30 keydown F2\n31 keyup F2\n34 move 354 221\n35 ldown 354 221\n36 lup 354 221\n"
     "38 move 342 642\n39 ldown 342 642\n40 lup 342 642\n56 close\n";
+// The level from the main menu, F3.
+constexpr const char* kSaveScene =
+    "frames\n0 keydown Escape\n1 keyup Escape\n16 keydown F3\n17 keyup F3\n30 close\n";
 
 const SavedFile kSavedFiles[] = {
     {"ExitSave", "gamestate.db", Moment::kExit, nullptr},
     {"LevelMap", "GameState.pzl", Moment::kMenu, kSaveLevel},
     {"SandboxMap", "Sandbox.pzl", Moment::kMenu, kSaveSandbox},
-    {"LevelScene", "SceneState11.pzl", Moment::kStartUp, nullptr},
+    {"Scene", "SceneState3.pzl", Moment::kSceneKey, kSaveScene},
 };
 
 void PrintTo(const SavedFile& save, std::ostream* out)
@@ -136,7 +140,7 @@ bool IsWhole(Moment moment, const std::optional<std::string>& before, const std:
         return BlocksIn(after) == kDefaultMapBlocks;
     case Moment::kMenu:
         return before && BlocksIn(after) == BlocksIn(*before) + 1;
-    case Moment::kStartUp: {
+    case Moment::kSceneKey: {
         SceneLayers layers;
         std::string error;
         return ReadSceneLayers(after, layers, error) && WriteSceneLayers(layers) == after;
@@ -154,8 +158,9 @@ protected:
 // is the old one or the whole new one, and the game starts again after it. The game's
 // own map, its blocks held still, is the same at every exit, so the exit save's old file
 // is a different map, written anew before each run; a map saved from a menu is the one
-// the game starts from, so each run adds one block to what the last one left; the scene
-// is written only when missing, so it goes before each run.
+// the game starts from, so each run adds one block to what the last one left; a scene
+// is written only when missing, so it goes before each run, and it is the level's own
+// scene, which the game shows from its start.
 TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
 {
     ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
@@ -169,6 +174,9 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
     }
     if (save.moment == Moment::kMenu)
         std::ofstream(saved, std::ios::binary) << blocktext::kRectangle;
+    if (save.moment == Moment::kSceneKey)
+        fs::copy_file(BuildDir() / "assets" / "blockstates" / "SceneState11.pzl",
+                      folder.blockStates / "SceneState11.pzl");
 
     std::mt19937 random(1);
     // Within some 40 ms after the game opens its new file: the write, the flush to the
@@ -181,18 +189,14 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
         const bool killed = run < kills;
         if (save.moment == Moment::kExit)
             std::ofstream(saved, std::ios::binary) << blocktext::kRectangle;
-        if (save.moment == Moment::kStartUp)
+        if (save.moment == Moment::kSceneKey)
             fs::remove(saved);
         const std::optional<std::string> before = Contents(saved);
         fs::remove(folder.bin / "debugLog.txt");
         OpeningWatch watch(folder.blockStates, std::string(save.file) + ".part");
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        const auto started = [&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); };
-        // A start-up save is killed before the start is over; the next run shows the game
-        // starts again, as the last one, which waits for it, does.
-        if (save.moment != Moment::kStartUp || !killed) {
-            ASSERT_TRUE(game.RunsUntil(started)) << "the game did not start again after " << run << " kills";
-        }
+        ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); }))
+            << "the game did not start again after " << run << " kills";
 
         if (save.moment == Moment::kExit)
             game.Send(SIGTERM);

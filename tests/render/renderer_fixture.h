@@ -46,7 +46,7 @@ inline std::vector<std::string> LogMessages(const std::string& path)
 }
 
 // A renderer of its own (the game's renderer is the global; tests make as many as they
-// need). Its device is never released, as in the game.
+// need), released with its device at the end of the test.
 inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
 {
     auto renderer = std::make_unique<Renderer>();
@@ -77,7 +77,9 @@ std::vector<GfxDevice::DrawRecord> RecordedDraws(Pass pass)
 inline std::vector<QuadVertex> QuadVerticesOf(const GfxDevice::DrawRecord& draw)
 {
     std::vector<QuadVertex> vertices(draw.vertexBytes.size() / sizeof(QuadVertex));
-    std::memcpy(vertices.data(), draw.vertexBytes.data(), vertices.size() * sizeof(QuadVertex));
+    // A draw of no vertices has no bytes to copy, and memcpy takes no null pointer.
+    if (!vertices.empty())
+        std::memcpy(vertices.data(), draw.vertexBytes.data(), vertices.size() * sizeof(QuadVertex));
     return vertices;
 }
 
