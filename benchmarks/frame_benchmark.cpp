@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/timer.h"
 #include "app/view.h"
 #include "game/game_state.h"
 #include "harness/fresh_physics.h"
@@ -60,8 +61,9 @@ void BM_BlockPasses(benchmark::State& state)
 {
     StartGame(kPreset4By3);
     for (auto _ : state) {
+        const int64_t now = Timer::Now();
         for (Structure* structure : gGameState.structures)
-            structure->Draw();
+            structure->Draw(now);
         gRenderer.DrawBlocks();
         gRenderer.DrawSketchLines();
         gRenderer.DrawHero();

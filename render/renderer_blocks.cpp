@@ -21,7 +21,8 @@ constexpr float kCullMargin = 120.0f;
 
 bool Renderer::IsBlockVisible(const Block* block) const
 {
-    return gView.IsNear(block->GetBodyX(), block->GetBodyY(), kCullMargin);
+    const b2Vec2 at = block->ToWorld(0.0f, 0.0f);
+    return gView.IsNear(at.x, at.y, kCullMargin);
 }
 
 void Renderer::DrawBlocks()
