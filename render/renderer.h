@@ -154,6 +154,9 @@ public:
     // Draws count vertices of the quad buffer, through every pass of the sprite effect
     // when throughEffect is set and the effect exists, else plainly.
     void DrawQuadVertices(unsigned count, bool throughEffect);
+    // The same for quads whose every fragment is opaque: unblended where blending would
+    // keep them as they are and the fill is spared.
+    void DrawOpaqueQuadVertices(unsigned count, bool throughEffect);
 
     // Leaves out the fill work whose every fragment the alpha test would throw away or
     // that blending could not change; off only to compare pictures and timings with it.
@@ -190,6 +193,7 @@ public:
         GfxTexture* ramp = nullptr;
         GfxTexture* specramp = nullptr;
         GfxTexture* BlockAlbedoTex = nullptr;
+        AlphaRows blockAlbedoAlpha;
         GfxTexture* BlockNormalTex = nullptr;
         GfxTexture* BlockDepthTex = nullptr;
         GfxTexture* HeroTex = nullptr;

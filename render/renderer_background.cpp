@@ -107,15 +107,15 @@ void Renderer::DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect)
     const TileSpan tile = {kTileTop, kTileTop + kTileSide, kTileInset, 1.0f - kTileInset};
     const ScreenRows screen = {gView.backBufferHeight, gView.cameraY, 768.0f / static_cast<float>(gView.backBufferHeight)};
     const std::vector<RowRun> runs = TileRowRuns(alpha, tile, screen, hiddenUpTo, device->BlendingKeepsOpaque());
-    const uint32_t blending = device->GetRenderState(D3DRS_ALPHABLENDENABLE);
     device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
     for (const RowRun& run : runs) {
         if (run.fill == RowFill::kHidden)
             continue;
         device->SetScissorRect({0, run.top, gView.backBufferWidth, run.bottom});
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, run.fill == RowFill::kOpaque ? 0 : blending);
-        DrawQuadVertices(4, throughEffect);
+        if (run.fill == RowFill::kOpaque)
+            DrawOpaqueQuadVertices(4, throughEffect);
+        else
+            DrawQuadVertices(4, throughEffect);
     }
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending);
     device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
 }

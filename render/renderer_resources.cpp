@@ -26,13 +26,14 @@ constexpr size_t kIndexBufferBytes = kQuadCount * 6 * sizeof(uint16_t);  // 1200
 struct AssetTexture {
     const char* path;
     GfxTexture* Renderer::Textures::*texture;
+    AlphaRows Renderer::Textures::*alpha = nullptr;  // where its rows' alpha is wanted
 };
 
 const AssetTexture kAssetTextures[] = {
     {"..\\assets\\images\\HeroTex.png", &Renderer::Textures::HeroTex},
     {"..\\assets\\images\\HeroNormals.png", &Renderer::Textures::HeroNormals},
     {"..\\assets\\images\\HeroDepth.png", &Renderer::Textures::HeroDepth},
-    {"..\\assets\\images\\BlockAlbedoTex.png", &Renderer::Textures::BlockAlbedoTex},
+    {"..\\assets\\images\\BlockAlbedoTex.png", &Renderer::Textures::BlockAlbedoTex, &Renderer::Textures::blockAlbedoAlpha},
     {"..\\assets\\images\\BlockNormalTex.png", &Renderer::Textures::BlockNormalTex},
     {"..\\assets\\images\\BlockDepthTex.png", &Renderer::Textures::BlockDepthTex},
     {"..\\assets\\images\\ComitTex.png", &Renderer::Textures::ComitTex},
@@ -316,7 +317,7 @@ void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRT
 void Renderer::LoadAssetTextures()
 {
     for (const AssetTexture& asset : kAssetTextures)
-        LoadTexture(asset.path, &(textures.*asset.texture));
+        LoadTexture(asset.path, &(textures.*asset.texture), 0, asset.alpha ? &(textures.*asset.alpha) : nullptr);
 
     LoadTextureSet(kParticlePattern, 0, &textures.particleTextures);
     gLog.Print(Log::kFile, "Button Start");

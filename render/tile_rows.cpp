@@ -20,6 +20,11 @@ AlphaRows MeasureAlphaRows(const Image& image)
     return rows;
 }
 
+bool Opaque(const AlphaRows& rows)
+{
+    return !rows.lowest.empty() && std::all_of(rows.lowest.begin(), rows.lowest.end(), [](uint8_t a) { return a == 255; });
+}
+
 namespace {
 
 RowFill FillOfRow(const AlphaRows& alpha, const TileSpan& tile, float worldY, int hiddenUpTo, bool blendingKeepsOpaque)

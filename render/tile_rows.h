@@ -17,6 +17,8 @@ struct AlphaRows {
 };
 
 AlphaRows MeasureAlphaRows(const Image& image);
+// Whether every texel was measured opaque.
+bool Opaque(const AlphaRows& rows);
 
 // A tile's picture stretched between two world heights, with its texture v at each.
 struct TileSpan {

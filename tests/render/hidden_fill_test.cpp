@@ -13,6 +13,8 @@
 #include "platform/random.h"
 #include "renderer_fixture.h"
 #include "tests/support/gameplay_fixture.h"
+#include "world/block.h"
+#include "world/structure.h"
 
 namespace {
 
@@ -85,21 +87,27 @@ TEST_F(HiddenFillTest, EveryPictureIsTheSameWithTheHiddenFillLeftOut)
         std::vector<bool> lighting;  // frame by frame; the last is compared
         int bufferView;
         bool mainMenu;
+        bool hoveredBlocks;  // every other block of the map lighter, with its white quad
     } cases[] = {
-        {"the level's start, lit", 0, {true, true}, 0, false},
-        {"further in, lit", 2900, {true, true}, 0, false},
-        {"the level's end, lit", 7168, {true, true}, 0, false},
-        {"the G-buffer's four maps", 1300, {true, true}, 1, false},
-        {"the lights' two maps", 1300, {true, true}, 2, false},
-        {"unlit", 1300, {false, false}, 0, false},
-        {"the main menu over the level", 0, {true, true, true}, 0, true},
-        {"the frame after the lighting goes off", 1300, {true, false}, 0, false},
-        {"the frame after the lighting comes on", 1300, {true, false, true}, 0, false},
+        {"the level's start, lit", 0, {true, true}, 0, false, false},
+        {"further in, lit", 2900, {true, true}, 0, false, false},
+        {"the level's end, lit", 7168, {true, true}, 0, false, false},
+        {"hovered blocks among the others", 0, {true, true}, 0, false, true},
+        {"the G-buffer's four maps", 1300, {true, true}, 1, false, false},
+        {"the lights' two maps", 1300, {true, true}, 2, false, false},
+        {"unlit", 1300, {false, false}, 0, false, true},
+        {"the main menu over the level", 0, {true, true, true}, 0, true, false},
+        {"the frame after the lighting goes off", 1300, {true, false}, 0, false, false},
+        {"the frame after the lighting comes on", 1300, {true, false, true}, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         float x = c.cameraX, y = 0;
         gView.SetCamera(x, y);
+        int block = 0;
+        for (Structure* structure : gGameState.structures)
+            for (Block* b : structure->blocks)
+                b->tint = c.hoveredBlocks && block++ % 2 == 0 ? 1.5f : 1.0f;
         gRenderer.controls.bufferViewMode = c.bufferView;
         if (c.mainMenu) {
             gMenu.Open(Menu::kMainMenu);

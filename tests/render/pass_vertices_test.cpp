@@ -56,6 +56,7 @@ TEST_F(PassVerticesTest, BlockQuadsTakeColourAlphaAndRowFromTheBlock)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ResetState();
+        gRenderer.leaveOutHiddenFill = false;  // one batch, opaque quads or not
         // Green, whatever the kind: stone and goal show their own colours.
         Block* block = AddRectBlock(400, 300, 4, 1, kGreen, c.kind);
         block->tint = c.tint;
