@@ -120,6 +120,11 @@ public:
     // The tile at x in the quad buffer: only the screen rows where it shows, those where
     // its picture is opaque without blending.
     void DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect);
+    // What a tile's picture does to each row of the screen (tile_rows.h).
+    std::vector<RowRun> TileRunsOnScreen(const AlphaRows& alpha) const;
+    // Whether a tile set's tiles, as the parallax places them, cover the whole view with
+    // opaque rows.
+    bool CoversTheViewOpaquely(const std::vector<MRTTexture>& tiles) const;
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
@@ -134,6 +139,9 @@ public:
     void DrawLighting();
     void DrawBufferView();
     void BindGBuffer();
+    // The G-buffer fills BindGBuffer put off, made before the frame's first draw unless
+    // the first tile row covers them.
+    void FillGBufferUnlessCovered();
     // DrawLighting's steps: the constants the light passes share; each post pass's
     // targets and blending, a light pass with its light's place; the pass's screen quad.
     struct PostSurfaces {
@@ -161,6 +169,16 @@ public:
     // Leaves out the fill work whose every fragment the alpha test would throw away or
     // that blending could not change; off only to compare pictures and timings with it.
     bool leaveOutHiddenFill = true;
+    // Work put off until the frame shows whether it leaves a trace: the back buffer's
+    // clear after Present, and the G-buffer's fills.
+    struct Spared {
+        bool backBufferClear = false;
+        bool gBufferFillsDue = false;
+        struct Fill {
+            GfxSurface* surface;
+            D3DCOLOR colour;
+        } gBufferFills[4] = {};
+    } spared;
 
     // The window and the device, made once by Init, and why Init failed, for the
     // message the program ends with.

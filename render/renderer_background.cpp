@@ -30,10 +30,24 @@ constexpr float kTileTop = -256.0f;
 // The texture's inset: half a texel of a 1024 tile.
 constexpr float kTileInset = 0.00048828125f;
 
+// A column of the view in world pixels.
+float WorldPerColumn()
+{
+    return static_cast<float>(gView.ViewWidth()) / static_cast<float>(gView.backBufferWidth);
+}
+
+// Whether a tile at x lies wholly beside the view, by more than a column: it covers no pixel.
+bool BesideTheView(float x)
+{
+    const float margin = WorldPerColumn();
+    return x > gView.cameraX + static_cast<float>(gView.ViewWidth()) + margin || x + kTileSide < gView.cameraX - margin;
+}
+
 }  // namespace
 
 void Renderer::DrawParallaxBackground()
 {
+    FillGBufferUnlessCovered();
     for (const ParallaxRow& row : kParallaxRows) {
         const std::vector<MRTTexture>& tiles = textures.*row.tiles;
         // A set without tiles draws none and leaves its layer where the level has it.
@@ -96,17 +110,9 @@ void Renderer::DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect)
         DrawQuadVertices(4, throughEffect);
         return;
     }
-    // A tile wholly beside the view (by more than a column) covers no pixel.
-    const float view = static_cast<float>(gView.ViewWidth());
-    const float worldPerColumn = view / static_cast<float>(gView.backBufferWidth);
-    if (x > gView.cameraX + view + worldPerColumn || x + kTileSide < gView.cameraX - worldPerColumn)
+    if (BesideTheView(x))
         return;
-    int hiddenUpTo = -1;
-    while (hiddenUpTo < 255 && device->AlphaTestDiscardsUpTo(static_cast<uint32_t>(hiddenUpTo + 1)))
-        ++hiddenUpTo;
-    const TileSpan tile = {kTileTop, kTileTop + kTileSide, kTileInset, 1.0f - kTileInset};
-    const ScreenRows screen = {gView.backBufferHeight, gView.cameraY, 768.0f / static_cast<float>(gView.backBufferHeight)};
-    const std::vector<RowRun> runs = TileRowRuns(alpha, tile, screen, hiddenUpTo, device->BlendingKeepsOpaque());
+    const std::vector<RowRun> runs = TileRunsOnScreen(alpha);
     device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
     for (const RowRun& run : runs) {
         if (run.fill == RowFill::kHidden)
@@ -118,4 +124,35 @@ void Renderer::DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect)
             DrawQuadVertices(4, throughEffect);
     }
     device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+}
+
+std::vector<RowRun> Renderer::TileRunsOnScreen(const AlphaRows& alpha) const
+{
+    int hiddenUpTo = -1;
+    while (hiddenUpTo < 255 && device->AlphaTestDiscardsUpTo(static_cast<uint32_t>(hiddenUpTo + 1)))
+        ++hiddenUpTo;
+    const TileSpan tile = {kTileTop, kTileTop + kTileSide, kTileInset, 1.0f - kTileInset};
+    const ScreenRows screen = {gView.backBufferHeight, gView.cameraY, 768.0f / static_cast<float>(gView.backBufferHeight)};
+    return TileRowRuns(alpha, tile, screen, hiddenUpTo, device->BlendingKeepsOpaque());
+}
+
+bool Renderer::CoversTheViewOpaquely(const std::vector<MRTTexture>& tiles) const
+{
+    if (tiles.empty())
+        return false;
+    const ParallaxPlacement place = PlaceTileSet(tiles.size(), gView.cameraX, gView.cameraMaxX);
+    const float left = static_cast<float>(place.firstTile) * kTileSide + place.offset;
+    // The first column's pixel centres lie on the view's left edge, and a quad's left edge
+    // takes the pixels it passes through; on the right a column's margin.
+    if (left > gView.cameraX ||
+        left + kTilesDrawn * kTileSide < gView.cameraX + static_cast<float>(gView.ViewWidth()) + WorldPerColumn())
+        return false;
+    for (int i = place.firstTile; i < place.firstTile + kTilesDrawn; ++i) {
+        if (BesideTheView(static_cast<float>(i) * kTileSide + place.offset))
+            continue;
+        const std::vector<RowRun> runs = TileRunsOnScreen(tiles[i % tiles.size()].albedoAlpha);
+        if (runs.size() != 1 || runs.front().fill != RowFill::kOpaque)
+            return false;
+    }
+    return true;
 }

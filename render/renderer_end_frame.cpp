@@ -30,17 +30,30 @@ uint32_t FillChannel(float value)
 
 void Renderer::EndFrame()
 {
-    if (gView.lightingOn && effects.mrtUsable)
+    const bool lit = gView.lightingOn && effects.mrtUsable;
+    if (lit)
         DrawLighting();
 
     device->SetRenderTarget(0, targets.backBufferSurface);
     for (int target = 1; target < GfxDevice::kMaxRenderTargets; ++target)
         device->SetRenderTarget(target, nullptr);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    // The clear put off at the last Present: the lighting's picture covers it, else the
+    // frame shows the plain clear colour.
+    if (spared.backBufferClear && !lit)
+        device->Clear(D3DCLEAR_TARGET, kFrameClear, 1.0f, 0);
+    spared.backBufferClear = false;
     device->Present();
-    device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
-    if (effects.mrtUsable && gView.lightingOn)
+    // While the G-buffer is bound nothing draws into the back buffer, so its clear can
+    // wait for the next Present.
+    const bool gBufferNext = effects.mrtUsable && gView.lightingOn;
+    const bool putOff = leaveOutHiddenFill && gBufferNext;
+    device->Clear(putOff ? D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
+    if (gBufferNext)
         BindGBuffer();
+    spared.backBufferClear = putOff && effects.mrtUsable;
+    if (putOff && !effects.mrtUsable)  // the G-buffer could not be bound: the back buffer is drawn into
+        device->Clear(D3DCLEAR_TARGET, kFrameClear, 1.0f, 0);
 }
 
 void Renderer::SetTargets(GfxSurface* first, GfxSurface* second)
@@ -206,6 +219,19 @@ void Renderer::DrawBufferView()
             DrawQuad(gView.cameraX + quarter.x, gView.cameraY + quarter.y, 1.0f, quarter.texture, h, 384, nullptr);
 }
 
+void Renderer::FillGBufferUnlessCovered()
+{
+    if (!spared.gBufferFillsDue)
+        return;
+    spared.gBufferFillsDue = false;
+    // Opaque sky over the whole view, written into all four targets through the sprite
+    // effect, leaves nothing of the fills.
+    if (effects.mrtUsable && gView.lightingOn && CoversTheViewOpaquely(textures.backgroundTiles1))
+        return;
+    for (const Spared::Fill& fill : spared.gBufferFills)
+        device->ColorFill(fill.surface, fill.colour);
+}
+
 void Renderer::BindGBuffer()
 {
     const uint32_t surfaceFill = kBlack | FillChannel(controls.surfaceClear[0]) << 16 |
@@ -234,8 +260,13 @@ void Renderer::BindGBuffer()
         effects.mrtUsable = false;
         return;
     }
+    // Spared, the fills wait for the next frame's first draw, which may cover them all.
+    spared.gBufferFillsDue = leaveOutHiddenFill;
     for (int i = 0; i < 4; ++i) {
-        device->ColorFill(surfaces[i], gBuffer[i].fill);
+        if (leaveOutHiddenFill)
+            spared.gBufferFills[i] = {surfaces[i], gBuffer[i].fill};
+        else
+            device->ColorFill(surfaces[i], gBuffer[i].fill);
         device->SetRenderTarget(i, surfaces[i]);
         if (i == 0)
             device->SetDepthStencilSurface(targets.deviceDepthSurface);

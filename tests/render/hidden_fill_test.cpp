@@ -43,10 +43,17 @@ protected:
         GameplayTest::TearDown();
     }
 
-    // The last of the frames, drawn with the lighting switch of each in turn.
+    // The last of the frames, drawn with the lighting switch of each in turn, after a lit
+    // frame elsewhere in the level: what a target keeps from it where nothing covers it
+    // differs from what a frame here would draw.
     static Image Picture(bool leaveOut, const std::vector<bool>& lighting)
     {
         gRenderer.leaveOutHiddenFill = leaveOut;
+        float x = gView.cameraX, y = 0, elsewhere = x < 3000 ? x + 3000 : x - 3000;
+        gView.SetCamera(elsewhere, y);
+        gView.lightingOn = true;
+        gRenderer.Render();
+        gView.SetCamera(x, y);
         Image image;
         for (size_t i = 0; i < lighting.size(); ++i) {
             gView.lightingOn = lighting[i];
