@@ -70,21 +70,26 @@ void BM_BlockPasses(benchmark::State& state)
     }
 }
 
-// Whole frames with the deferred lighting and post passes on or off, side by side.
-void BM_WholeFrame(benchmark::State& state, const DisplayPreset* preset, bool lighting)
+// Whole frames with the deferred lighting and post passes on or off, side by side; and
+// lit with the fill that leaves no trace drawn all the same, the reference for sparing it.
+void BM_WholeFrame(benchmark::State& state, const DisplayPreset* preset, bool lighting, bool spareHiddenFill)
 {
     StartGame(*preset);
     gView.lightingOn = lighting;
+    gRenderer.leaveOutHiddenFill = spareHiddenFill;
     gRenderer.Render();  // the frame that changes the binding
     for (auto _ : state)
         gRenderer.Render();
+    gRenderer.leaveOutHiddenFill = true;
 }
 
 BENCHMARK(BM_BlockPasses)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768_lit, &kPreset4By3, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768_unlit, &kPreset4By3, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080_lit, &kPresetWide, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080_unlit, &kPresetWide, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768_lit, &kPreset4By3, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768_lit_all_fill, &kPreset4By3, true, false)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1024x768_unlit, &kPreset4By3, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080_lit, &kPresetWide, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeFrame, 1920x1080_unlit, &kPresetWide, false, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -104,8 +104,9 @@ public:
     bool CreateLine();
     bool CreateDrawBuffers();
     // A texture file, or a set's three maps; smallestDrawnSide is the fewest screen
-    // pixels a texture side is ever drawn over, 0 when it may be drawn at any size.
-    bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0);
+    // pixels a texture side is ever drawn over, 0 when it may be drawn at any size. Its
+    // rows' alpha goes into alpha when one is given.
+    bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0, AlphaRows* alpha = nullptr);
     bool LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide = 0);
 
     // The frame's passes.
@@ -116,6 +117,9 @@ public:
     // The tile sets with scene layers 4 to 1 over them; layer 0 is only filed here.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
+    // The tile at x in the quad buffer: only the screen rows where it shows, those where
+    // its picture is opaque without blending.
+    void DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect);
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
@@ -140,7 +144,9 @@ public:
     };
     void SetLightConstants();
     void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light);
-    void DrawPostPass(unsigned pass);
+    void ClearPostTarget(D3DCOLOR colour);
+    // ontoBlack: the pass adds to a target that would be all black, so it may write it.
+    void DrawPostPass(unsigned pass, bool ontoBlack);
     // Render targets 0 and 1 (either may be null), 2 and 3 none.
     void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
@@ -148,6 +154,10 @@ public:
     // Draws count vertices of the quad buffer, through every pass of the sprite effect
     // when throughEffect is set and the effect exists, else plainly.
     void DrawQuadVertices(unsigned count, bool throughEffect);
+
+    // Leaves out the fill work whose every fragment the alpha test would throw away or
+    // that blending could not change; off only to compare pictures and timings with it.
+    bool leaveOutHiddenFill = true;
 
     // The window and the device, made once by Init, and why Init failed, for the
     // message the program ends with.

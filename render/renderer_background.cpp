@@ -25,6 +25,10 @@ const ParallaxRow kParallaxRows[] = {
 };
 
 constexpr int kTilesDrawn = 3;
+constexpr float kTileSide = 1024.0f;
+constexpr float kTileTop = -256.0f;
+// The texture's inset: half a texel of a 1024 tile.
+constexpr float kTileInset = 0.00048828125f;
 
 }  // namespace
 
@@ -71,17 +75,47 @@ void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin
         gLog.Print(Log::kFile, "ERROR, could not lock quadVertexBuffer, had to quit rendering");
         return;
     }
-    // 1024 x 1024 from world y -256, the texture inset by half a texel of a 1024 tile.
-    const float e = 0.00048828125f;
-    const float cornerX[4] = {0, 1024, 1024, 0};
-    const float cornerY[4] = {0, 0, 1024, 1024};
+    // 1024 x 1024 from world y -256, the texture inset.
+    const float e = kTileInset;
+    const float cornerX[4] = {0, kTileSide, kTileSide, 0};
+    const float cornerY[4] = {0, 0, kTileSide, kTileSide};
     const float u[4] = {e, 1 - e, 1 - e, e};
     const float v[4] = {e, e, 1 - e, 1 - e};
     QuadVertex* vertices = static_cast<QuadVertex*>(locked);
     for (int j = 0; j < 4; ++j)
-        vertices[j] = {{x + cornerX[j], -256 + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
+        vertices[j] = {{x + cornerX[j], kTileTop + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
     buffers.quadVertexBuffer->Unlock();
-    DrawQuadVertices(4, effects.mrtUsable && gView.lightingOn);
+    DrawTileRows(x, set.albedoAlpha, effects.mrtUsable && gView.lightingOn);
     if (!set.lit && effects.spriteEffect != nullptr)
         effects.spriteEffect->SetTechnique("LitSprite");
+}
+
+void Renderer::DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect)
+{
+    if (!leaveOutHiddenFill || alpha.lowest.empty()) {
+        DrawQuadVertices(4, throughEffect);
+        return;
+    }
+    // A tile wholly beside the view (by more than a column) covers no pixel.
+    const float view = static_cast<float>(gView.ViewWidth());
+    const float worldPerColumn = view / static_cast<float>(gView.backBufferWidth);
+    if (x > gView.cameraX + view + worldPerColumn || x + kTileSide < gView.cameraX - worldPerColumn)
+        return;
+    int hiddenUpTo = -1;
+    while (hiddenUpTo < 255 && device->AlphaTestDiscardsUpTo(static_cast<uint32_t>(hiddenUpTo + 1)))
+        ++hiddenUpTo;
+    const TileSpan tile = {kTileTop, kTileTop + kTileSide, kTileInset, 1.0f - kTileInset};
+    const ScreenRows screen = {gView.backBufferHeight, gView.cameraY, 768.0f / static_cast<float>(gView.backBufferHeight)};
+    const std::vector<RowRun> runs = TileRowRuns(alpha, tile, screen, hiddenUpTo, device->BlendingKeepsOpaque());
+    const uint32_t blending = device->GetRenderState(D3DRS_ALPHABLENDENABLE);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+    for (const RowRun& run : runs) {
+        if (run.fill == RowFill::kHidden)
+            continue;
+        device->SetScissorRect({0, run.top, gView.backBufferWidth, run.bottom});
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, run.fill == RowFill::kOpaque ? 0 : blending);
+        DrawQuadVertices(4, throughEffect);
+    }
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
 }

@@ -254,7 +254,7 @@ bool Renderer::CreateQuadBuffers()
     return true;
 }
 
-bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide)
+bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide, AlphaRows* alpha)
 {
     DecodedTexture decoded;
     if (texturePrefetch == nullptr || !texturePrefetch->Take(HostPath(path), &decoded))
@@ -267,6 +267,8 @@ bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestD
         const bool minified = smallestDrawnSide == 0 || top.width >= smallestDrawnSide || top.height >= smallestDrawnSide;
         *texture = device->CreateTextureFromLevels(decoded.levels, decoded.greyAndOpaque ? D3DFMT_L8 : D3DFMT_A8R8G8B8,
                                                    minified);
+        if (alpha != nullptr)
+            *alpha = MeasureAlphaRows(top);
     }
     if (*texture != nullptr)
         return true;
@@ -277,7 +279,7 @@ bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestD
 bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide)
 {
     set->lit = true;
-    if (!LoadTexture(MRTTexturePath(name, kAlbedo).c_str(), &set->albedo, smallestDrawnSide))
+    if (!LoadTexture(MRTTexturePath(name, kAlbedo).c_str(), &set->albedo, smallestDrawnSide, &set->albedoAlpha))
         return false;
     if (!LoadTexture(MRTTexturePath(name, kDepth).c_str(), &set->depth, smallestDrawnSide)) {
         set->lit = false;

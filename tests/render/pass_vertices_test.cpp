@@ -21,6 +21,7 @@ protected:
     void ResetState() override
     {
         gMenu.windows.clear();
+        gRenderer.leaveOutHiddenFill = true;
         WorldTest::ResetState();
         gRenderer.device->MakeCurrent();
         gRenderer.BindQuadBuffers();  // as the frame does before its passes
@@ -217,6 +218,9 @@ TEST_F(PassVerticesTest, PipIsOneFrameOfHisSheetMirroredWhenFacingLeft)
 TEST_F(PassVerticesTest, ABackgroundTileCoversItsSquareInsetHalfATexel)
 {
     ASSERT_FALSE(gRenderer.textures.backgroundTiles1.empty());
+    // The whole tile as one draw: spared, the frame splits it by the rows that show, or
+    // leaves it out beside the view (HiddenFillTest: the pictures stay the same).
+    gRenderer.leaveOutHiddenFill = false;
     MRTTexture unlit = gRenderer.textures.backgroundTiles1[0];
     unlit.lit = false;
     const float e = 0.00048828125f;
@@ -237,6 +241,7 @@ TEST_F(PassVerticesTest, ABackgroundTileCoversItsSquareInsetHalfATexel)
 
 TEST_F(PassVerticesTest, ParallaxSetsLayThreeTilesFromTheirOffset)
 {
+    gRenderer.leaveOutHiddenFill = false;  // every tile as one draw, even beside the view
     const auto tileXs = [] {
         std::vector<float> xs;
         for (const GfxDevice::DrawRecord& draw : RecordedDraws([] { gRenderer.DrawParallaxBackground(); }))
