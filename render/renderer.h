@@ -202,7 +202,7 @@ public:
     struct Queues {
         std::vector<SketchLine> sketchLines;  // its room kept from frame to frame
         bool lineReady = false;
-        std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
+        std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];  // room kept too
     } queues;
 
     // The textures read from the assets folder, with the numbered sets.
