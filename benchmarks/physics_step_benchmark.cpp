@@ -1,13 +1,11 @@
-// One frame of the game's physics step against a bare Box2D step on an identical world:
-// 651 one-cell blocks piled on a stone floor, and the hero walking on the floor beside
-// them, too far to reach them; in the bare world too, by the game's hero rules. Measured while the pile settles (every block awake) and once it sleeps.
+// One frame of the game's physics step against a bare Box2D step of the same world: 651
+// one-cell blocks piled on a stone floor, and the hero walking on the floor beside them,
+// too far to reach them, by the game's hero rules in both. Measured while the pile
+// settles (every block awake) and once it sleeps.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "app/timer.h"
 #include "game/game_state.h"
@@ -48,15 +46,6 @@ Block* AddBlock(float x, float y, int cellsWide, uint32_t colour, int kind)
     return block;
 }
 
-// Bodies in creation order (Box2D lists the newest first).
-std::vector<b2Body*> BodiesOf(b2World* world)
-{
-    std::vector<b2Body*> bodies;
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
-        bodies.insert(bodies.begin(), body);
-    return bodies;
-}
-
 // A fresh game world for every run: the pile's settling depends on the whole history
 // of the world, so both worlds of a comparison must be built the same way from scratch.
 void BuildGameWorld()
@@ -81,32 +70,6 @@ void BuildGameWorld()
     }
 }
 
-// A plain Box2D world with copies of the game world's bodies and fixtures, created in
-// the same order so that both solve their contacts alike.
-std::unique_ptr<b2World> CopyWorld(b2World* source)
-{
-    auto copy = std::make_unique<b2World>(source->GetGravity());
-    for (b2Body* body : BodiesOf(source)) {
-        b2BodyDef def;
-        def.type = body->GetType();
-        def.position = body->GetPosition();
-        def.angle = body->GetAngle();
-        b2Body* twin = copy->CreateBody(&def);
-        std::vector<b2Fixture*> fixtures;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            fixtures.insert(fixtures.begin(), f);
-        for (b2Fixture* f : fixtures) {
-            b2FixtureDef fixture;
-            fixture.shape = f->GetShape();
-            fixture.density = f->GetDensity();
-            fixture.friction = f->GetFriction();
-            fixture.restitution = f->GetRestitution();
-            twin->CreateFixture(&fixture);
-        }
-    }
-    return copy;
-}
-
 void BM_GamePhysicsStep(benchmark::State& state)
 {
     BuildGameWorld();
@@ -116,35 +79,27 @@ void BM_GamePhysicsStep(benchmark::State& state)
         gPhysics.Step();
 }
 
-// The copy of the game's hero body in a copied world.
-b2Body* HeroCopyIn(b2World* copy)
+// The same game world, with its contact rules, stepped by Box2D alone. The hero walks
+// by the game's own rules, as the game's step drives him, so that the comparison leaves
+// only the game's own pass over the structures.
+void BareStep()
 {
-    const std::vector<b2Body*> game = BodiesOf(gPhysics.world);
-    const auto at = std::find(game.begin(), game.end(), gPhysics.heroBodies.back()) - game.begin();
-    return BodiesOf(copy)[static_cast<size_t>(at)];
-}
-
-// The bare hero walks by the game's own hero rules, as the game's step drives its hero,
-// so that the comparison leaves only the game's own overhead.
-void BareStep(b2World* world, b2Body* hero)
-{
-    Hero* rules = Physics::DataOf(gPhysics.heroBodies.back()->GetFixtureList())->hero;
+    b2Body* hero = gPhysics.heroBodies.back();
+    Hero* rules = Physics::DataOf(hero->GetFixtureList())->hero;
     const b2Vec2 position = 100.0f * hero->GetPosition();
     b2Vec2 velocity = 100.0f * hero->GetLinearVelocity();
     rules->Update(&position.x, &position.y, &velocity.x, &velocity.y);
     hero->SetLinearVelocity(0.01f * velocity);
-    world->Step(kFrameSeconds * 1.5f, 100, 100);
+    gPhysics.world->Step(kFrameSeconds * 1.5f, 100, 100);
 }
 
 void BM_BareWorldStep(benchmark::State& state)
 {
     BuildGameWorld();
-    const std::unique_ptr<b2World> world = CopyWorld(gPhysics.world);
-    b2Body* hero = HeroCopyIn(world.get());
     for (int i = 0; i < state.range(0); ++i)
-        BareStep(world.get(), hero);
+        BareStep();
     for (auto _ : state)
-        BareStep(world.get(), hero);
+        BareStep();
 }
 
 // The argument is the number of steps run before the measured ones. The pile settles

@@ -22,6 +22,10 @@ using HBRUSH = struct BrushHandle*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
+struct RECT {
+    int left, top, right, bottom;
+};
+
 struct MSG {
     HWND hwnd;
     UINT message;

@@ -1,4 +1,5 @@
 #pragma once
+#include "render/tile_rows.h"
 
 class GfxTexture;
 
@@ -9,4 +10,5 @@ struct MRTTexture {
     GfxTexture* depth;
     GfxTexture* normal;
     bool lit;
+    AlphaRows albedoAlpha;  // of the colour map's rows, as loaded
 };

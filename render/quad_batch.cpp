@@ -30,6 +30,15 @@ bool QuadBatch::EndQuad()
     return Lock();
 }
 
+bool QuadBatch::Flush()
+{
+    if (count == 0)
+        return true;
+    buffer->Unlock();
+    draw(count);
+    return Lock();
+}
+
 void QuadBatch::End()
 {
     buffer->Unlock();

@@ -22,6 +22,9 @@ public:
     // Counts the quad just written and flushes a full buffer; false (logged) when the
     // buffer cannot be locked again, after which the pass must stop.
     bool EndQuad();
+    // Draws what is in before the next quad, if anything; false (logged) when the buffer
+    // cannot be locked again.
+    bool Flush();
     // Unlocks and draws the rest.
     void End();
 

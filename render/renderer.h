@@ -104,8 +104,9 @@ public:
     bool CreateLine();
     bool CreateDrawBuffers();
     // A texture file, or a set's three maps; smallestDrawnSide is the fewest screen
-    // pixels a texture side is ever drawn over, 0 when it may be drawn at any size.
-    bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0);
+    // pixels a texture side is ever drawn over, 0 when it may be drawn at any size. Its
+    // rows' alpha goes into alpha when one is given.
+    bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0, AlphaRows* alpha = nullptr);
     bool LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide = 0);
 
     // The frame's passes.
@@ -116,6 +117,14 @@ public:
     // The tile sets with scene layers 4 to 1 over them; layer 0 is only filed here.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
+    // The tile at x in the quad buffer: only the screen rows where it shows, those where
+    // its picture is opaque without blending.
+    void DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect);
+    // What a tile's picture does to each row of the screen (tile_rows.h).
+    std::vector<RowRun> TileRunsOnScreen(const AlphaRows& alpha) const;
+    // Whether a tile set's tiles, as the parallax places them, cover the whole view with
+    // opaque rows.
+    bool CoversTheViewOpaquely(const std::vector<MRTTexture>& tiles) const;
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
@@ -130,6 +139,9 @@ public:
     void DrawLighting();
     void DrawBufferView();
     void BindGBuffer();
+    // The G-buffer fills BindGBuffer put off, made before the frame's first draw unless
+    // the first tile row covers them.
+    void FillGBufferUnlessCovered();
     // DrawLighting's steps: the constants the light passes share; each post pass's
     // targets and blending, a light pass with its light's place; the pass's screen quad.
     struct PostSurfaces {
@@ -140,7 +152,9 @@ public:
     };
     void SetLightConstants();
     void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light);
-    void DrawPostPass(unsigned pass);
+    void ClearPostTarget(D3DCOLOR colour);
+    // ontoBlack: the pass adds to a target that would be all black, so it may write it.
+    void DrawPostPass(unsigned pass, bool ontoBlack);
     // Render targets 0 and 1 (either may be null), 2 and 3 none.
     void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
@@ -148,6 +162,23 @@ public:
     // Draws count vertices of the quad buffer, through every pass of the sprite effect
     // when throughEffect is set and the effect exists, else plainly.
     void DrawQuadVertices(unsigned count, bool throughEffect);
+    // The same for quads whose every fragment is opaque: unblended where blending would
+    // keep them as they are and the fill is spared.
+    void DrawOpaqueQuadVertices(unsigned count, bool throughEffect);
+
+    // Leaves out the fill work whose every fragment the alpha test would throw away or
+    // that blending could not change; off only to compare pictures and timings with it.
+    bool leaveOutHiddenFill = true;
+    // Work put off until the frame shows whether it leaves a trace: the back buffer's
+    // clear after Present, and the G-buffer's fills.
+    struct Spared {
+        bool backBufferClear = false;
+        bool gBufferFillsDue = false;
+        struct Fill {
+            GfxSurface* surface;
+            D3DCOLOR colour;
+        } gBufferFills[4] = {};
+    } spared;
 
     // The window and the device, made once by Init, and why Init failed, for the
     // message the program ends with.
@@ -171,7 +202,7 @@ public:
     struct Queues {
         std::vector<SketchLine> sketchLines;  // its room kept from frame to frame
         bool lineReady = false;
-        std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];
+        std::map<int, std::vector<D3DXMATRIX>> spriteInstances[kSceneLayerCount];  // room kept too
     } queues;
 
     // The textures read from the assets folder, with the numbered sets.
@@ -180,6 +211,7 @@ public:
         GfxTexture* ramp = nullptr;
         GfxTexture* specramp = nullptr;
         GfxTexture* BlockAlbedoTex = nullptr;
+        AlphaRows blockAlbedoAlpha;
         GfxTexture* BlockNormalTex = nullptr;
         GfxTexture* BlockDepthTex = nullptr;
         GfxTexture* HeroTex = nullptr;

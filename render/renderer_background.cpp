@@ -25,11 +25,29 @@ const ParallaxRow kParallaxRows[] = {
 };
 
 constexpr int kTilesDrawn = 3;
+constexpr float kTileSide = 1024.0f;
+constexpr float kTileTop = -256.0f;
+// The texture's inset: half a texel of a 1024 tile.
+constexpr float kTileInset = 0.00048828125f;
+
+// A column of the view in world pixels.
+float WorldPerColumn()
+{
+    return static_cast<float>(gView.ViewWidth()) / static_cast<float>(gView.backBufferWidth);
+}
+
+// Whether a tile at x lies wholly beside the view, by more than a column: it covers no pixel.
+bool BesideTheView(float x)
+{
+    const float margin = WorldPerColumn();
+    return x > gView.cameraX + static_cast<float>(gView.ViewWidth()) + margin || x + kTileSide < gView.cameraX - margin;
+}
 
 }  // namespace
 
 void Renderer::DrawParallaxBackground()
 {
+    FillGBufferUnlessCovered();
     for (const ParallaxRow& row : kParallaxRows) {
         const std::vector<MRTTexture>& tiles = textures.*row.tiles;
         // A set without tiles draws none and leaves its layer where the level has it.
@@ -71,17 +89,70 @@ void Renderer::DrawBackgroundTile(float x, const MRTTexture& set, float depthMin
         gLog.Print(Log::kFile, "ERROR, could not lock quadVertexBuffer, had to quit rendering");
         return;
     }
-    // 1024 x 1024 from world y -256, the texture inset by half a texel of a 1024 tile.
-    const float e = 0.00048828125f;
-    const float cornerX[4] = {0, 1024, 1024, 0};
-    const float cornerY[4] = {0, 0, 1024, 1024};
+    // 1024 x 1024 from world y -256, the texture inset.
+    const float e = kTileInset;
+    const float cornerX[4] = {0, kTileSide, kTileSide, 0};
+    const float cornerY[4] = {0, 0, kTileSide, kTileSide};
     const float u[4] = {e, 1 - e, 1 - e, e};
     const float v[4] = {e, e, 1 - e, 1 - e};
     QuadVertex* vertices = static_cast<QuadVertex*>(locked);
     for (int j = 0; j < 4; ++j)
-        vertices[j] = {{x + cornerX[j], -256 + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
+        vertices[j] = {{x + cornerX[j], kTileTop + cornerY[j], 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, u[j], v[j], 0xFFFFFFFF};
     buffers.quadVertexBuffer->Unlock();
-    DrawQuadVertices(4, effects.mrtUsable && gView.lightingOn);
+    DrawTileRows(x, set.albedoAlpha, effects.mrtUsable && gView.lightingOn);
     if (!set.lit && effects.spriteEffect != nullptr)
         effects.spriteEffect->SetTechnique("LitSprite");
+}
+
+void Renderer::DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect)
+{
+    if (!leaveOutHiddenFill || alpha.lowest.empty()) {
+        DrawQuadVertices(4, throughEffect);
+        return;
+    }
+    if (BesideTheView(x))
+        return;
+    const std::vector<RowRun> runs = TileRunsOnScreen(alpha);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+    for (const RowRun& run : runs) {
+        if (run.fill == RowFill::kHidden)
+            continue;
+        device->SetScissorRect({0, run.top, gView.backBufferWidth, run.bottom});
+        if (run.fill == RowFill::kOpaque)
+            DrawOpaqueQuadVertices(4, throughEffect);
+        else
+            DrawQuadVertices(4, throughEffect);
+    }
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+}
+
+std::vector<RowRun> Renderer::TileRunsOnScreen(const AlphaRows& alpha) const
+{
+    int hiddenUpTo = -1;
+    while (hiddenUpTo < 255 && device->AlphaTestDiscardsUpTo(static_cast<uint32_t>(hiddenUpTo + 1)))
+        ++hiddenUpTo;
+    const TileSpan tile = {kTileTop, kTileTop + kTileSide, kTileInset, 1.0f - kTileInset};
+    const ScreenRows screen = {gView.backBufferHeight, gView.cameraY, 768.0f / static_cast<float>(gView.backBufferHeight)};
+    return TileRowRuns(alpha, tile, screen, hiddenUpTo, device->BlendingKeepsOpaque());
+}
+
+bool Renderer::CoversTheViewOpaquely(const std::vector<MRTTexture>& tiles) const
+{
+    if (tiles.empty())
+        return false;
+    const ParallaxPlacement place = PlaceTileSet(tiles.size(), gView.cameraX, gView.cameraMaxX);
+    const float left = static_cast<float>(place.firstTile) * kTileSide + place.offset;
+    // The first column's pixel centres lie on the view's left edge, and a quad's left edge
+    // takes the pixels it passes through; on the right a column's margin.
+    if (left > gView.cameraX ||
+        left + kTilesDrawn * kTileSide < gView.cameraX + static_cast<float>(gView.ViewWidth()) + WorldPerColumn())
+        return false;
+    for (int i = place.firstTile; i < place.firstTile + kTilesDrawn; ++i) {
+        if (BesideTheView(static_cast<float>(i) * kTileSide + place.offset))
+            continue;
+        const std::vector<RowRun> runs = TileRunsOnScreen(tiles[i % tiles.size()].albedoAlpha);
+        if (runs.size() != 1 || runs.front().fill != RowFill::kOpaque)
+            return false;
+    }
+    return true;
 }

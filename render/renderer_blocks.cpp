@@ -21,12 +21,29 @@ constexpr float kCullMargin = 120.0f;
 
 bool Renderer::IsBlockVisible(const Block* block) const
 {
-    return gView.IsNear(block->GetBodyX(), block->GetBodyY(), kCullMargin);
+    const b2Vec2 at = block->ToWorld(0.0f, 0.0f);
+    return gView.IsNear(at.x, at.y, kCullMargin);
 }
 
 void Renderer::DrawBlocks()
 {
-    QuadBatch batch(buffers.quadVertexBuffer, [this](unsigned count) { DrawQuadVertices(count, true); });
+    // Blocks of full alpha over the opaque block texture go out in batches of their own,
+    // drawn unblended; the order of the quads stays as it is.
+    const bool textureOpaque = Opaque(textures.blockAlbedoAlpha) && leaveOutHiddenFill;
+    bool opaqueBatch = false;
+    QuadBatch batch(buffers.quadVertexBuffer, [this, &opaqueBatch](unsigned count) {
+        if (opaqueBatch)
+            DrawOpaqueQuadVertices(count, true);
+        else
+            DrawQuadVertices(count, true);
+    });
+    const auto opacity = [&](bool opaque) {
+        if (!textureOpaque || opaque == opaqueBatch)
+            return true;
+        const bool flushed = batch.Flush();
+        opaqueBatch = opaque;
+        return flushed;
+    };
     if (!batch.Begin())
         return;
     device->SetTexture(0, textures.BlockAlbedoTex);
@@ -60,6 +77,8 @@ void Renderer::DrawBlocks()
                 quad[j] = {{world.x, world.y, 0}, {0, 0, 1}, tangent, binormal, corner.x * 0.0041666669f,
                            (row + cornerV[j]) * 0.125f, VertexColour(block->GetColour(), static_cast<uint32_t>(alpha))};
             }
+            if (!opacity(alpha == 255))
+                return;
             std::copy(quad, quad + 4, batch.Quad());
             if (!batch.EndQuad())
                 return;
@@ -69,6 +88,8 @@ void Renderer::DrawBlocks()
                 highlight = static_cast<int>((1.0f - controls.menuAlpha) * static_cast<float>(highlight));
                 for (QuadVertex& vertex : quad)
                     vertex.colour = static_cast<uint32_t>(highlight) << 24 | 0xFFFFFF;
+                if (!opacity(highlight == 255))
+                    return;
                 std::copy(quad, quad + 4, batch.Quad());
                 if (!batch.EndQuad())
                     return;

@@ -30,17 +30,30 @@ uint32_t FillChannel(float value)
 
 void Renderer::EndFrame()
 {
-    if (gView.lightingOn && effects.mrtUsable)
+    const bool lit = gView.lightingOn && effects.mrtUsable;
+    if (lit)
         DrawLighting();
 
     device->SetRenderTarget(0, targets.backBufferSurface);
     for (int target = 1; target < GfxDevice::kMaxRenderTargets; ++target)
         device->SetRenderTarget(target, nullptr);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    // The clear put off at the last Present: the lighting's picture covers it, else the
+    // frame shows the plain clear colour.
+    if (spared.backBufferClear && !lit)
+        device->Clear(D3DCLEAR_TARGET, kFrameClear, 1.0f, 0);
+    spared.backBufferClear = false;
     device->Present();
-    device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
-    if (effects.mrtUsable && gView.lightingOn)
+    // While the G-buffer is bound nothing draws into the back buffer, so its clear can
+    // wait for the next Present.
+    const bool gBufferNext = effects.mrtUsable && gView.lightingOn;
+    const bool putOff = leaveOutHiddenFill && gBufferNext;
+    device->Clear(putOff ? D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kFrameClear, 1.0f, 0);
+    if (gBufferNext)
         BindGBuffer();
+    spared.backBufferClear = putOff && effects.mrtUsable;
+    if (putOff && !effects.mrtUsable)  // the G-buffer could not be bound: the back buffer is drawn into
+        device->Clear(D3DCLEAR_TARGET, kFrameClear, 1.0f, 0);
 }
 
 void Renderer::SetTargets(GfxSurface* first, GfxSurface* second)
@@ -64,7 +77,9 @@ void Renderer::DrawLighting()
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     SetTargets(surfaces.specular, surfaces.diffuse);
-    device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+    // Spared, the first light pass writes the lighting targets whole instead.
+    if (!leaveOutHiddenFill)
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     SetLightConstants();
@@ -73,6 +88,7 @@ void Renderer::DrawLighting()
         {gView.CursorWorldX(), gView.CursorWorldY(), kMouseLightHeight}};
 
     unsigned passes = 0;
+    bool lightTargetsBlack = true;
     effects.postEffect->Begin(&passes, 0);
     for (unsigned i = 0; i < passes; ++i) {
         // Pass 0 once for every light of the list, then pass 1 for the fixed light.
@@ -86,9 +102,15 @@ void Renderer::DrawLighting()
             lights.pop_back();
         }
         TargetPostPass(i, surfaces, light);
-        DrawPostPass(i);
+        // Adding to black is writing: a pass that would add to a target all black (the
+        // first light, the blur and the picture) writes it whole without a clear.
+        const bool ontoBlack = i == kBlurPass || i == kComposePass || (i <= kFixedLightPass && lightTargetsBlack);
+        DrawPostPass(i, leaveOutHiddenFill && ontoBlack);
+        lightTargetsBlack = lightTargetsBlack && i > kFixedLightPass;
     }
     effects.postEffect->End();
+    // As the last pass leaves it when it adds: the G-buffer view blends over the picture.
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 
@@ -136,30 +158,40 @@ void Renderer::TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const
     case kBrightPass:
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
         SetTargets(surfaces.bright, nullptr);
-        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 0.0f, 0);
+        ClearPostTarget(0xFF00FF00);
         break;
     case kBlurPass:
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
         SetTargets(surfaces.blurred, nullptr);
-        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+        ClearPostTarget(kBlack);
         break;
     case kComposePass:
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
         SetTargets(targets.backBufferSurface, nullptr);
-        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
+        ClearPostTarget(kBlack);
         break;
     }
 }
 
-void Renderer::DrawPostPass(unsigned pass)
+void Renderer::ClearPostTarget(D3DCOLOR colour)
+{
+    // Every pass after the lights covers its target, unblended or onto black, and no
+    // depth test reads the own depth surface before the clear after Present: spared,
+    // these clears leave no trace.
+    if (!leaveOutHiddenFill)
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 0.0f, 0);
+}
+
+void Renderer::DrawPostPass(unsigned pass, bool ontoBlack)
 {
     effects.postEffect->BeginPass(pass);
     // Set after the pass begins, over whatever the pass sets: every pass but the
-    // bright pass adds to its target.
+    // bright pass adds to its target. Added to black the colour is the pass's own, and
+    // every pass writes alpha 1, so those write unblended.
     if (pass != kBrightPass) {
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, ontoBlack ? 0 : 1);
     }
     device->SetRenderState(D3DRS_ZENABLE, 0);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
@@ -185,6 +217,19 @@ void Renderer::DrawBufferView()
     for (const auto& quarter : quarters)
         if (quarter.mode == controls.bufferViewMode)
             DrawQuad(gView.cameraX + quarter.x, gView.cameraY + quarter.y, 1.0f, quarter.texture, h, 384, nullptr);
+}
+
+void Renderer::FillGBufferUnlessCovered()
+{
+    if (!spared.gBufferFillsDue)
+        return;
+    spared.gBufferFillsDue = false;
+    // Opaque sky over the whole view, written into all four targets through the sprite
+    // effect, leaves nothing of the fills.
+    if (effects.mrtUsable && gView.lightingOn && CoversTheViewOpaquely(textures.backgroundTiles1))
+        return;
+    for (const Spared::Fill& fill : spared.gBufferFills)
+        device->ColorFill(fill.surface, fill.colour);
 }
 
 void Renderer::BindGBuffer()
@@ -215,8 +260,13 @@ void Renderer::BindGBuffer()
         effects.mrtUsable = false;
         return;
     }
+    // Spared, the fills wait for the next frame's first draw, which may cover them all.
+    spared.gBufferFillsDue = leaveOutHiddenFill;
     for (int i = 0; i < 4; ++i) {
-        device->ColorFill(surfaces[i], gBuffer[i].fill);
+        if (leaveOutHiddenFill)
+            spared.gBufferFills[i] = {surfaces[i], gBuffer[i].fill};
+        else
+            device->ColorFill(surfaces[i], gBuffer[i].fill);
         device->SetRenderTarget(i, surfaces[i]);
         if (i == 0)
             device->SetDepthStencilSurface(targets.deviceDepthSurface);

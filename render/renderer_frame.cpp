@@ -19,8 +19,9 @@ void Renderer::Render()
 
     SetWorldTransforms();
 
+    const int64_t now = Timer::Now();
     for (Structure* structure : gGameState.structures)
-        structure->Draw();
+        structure->Draw(now);
 
     device->BeginScene();
     DrawParallaxBackground();

@@ -77,6 +77,15 @@ void Renderer::DrawQuadVertices(unsigned count, bool throughEffect)
     effects.spriteEffect->End();
 }
 
+void Renderer::DrawOpaqueQuadVertices(unsigned count, bool throughEffect)
+{
+    const uint32_t blending = device->GetRenderState(D3DRS_ALPHABLENDENABLE);
+    if (leaveOutHiddenFill && device->BlendingKeepsOpaque())
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    DrawQuadVertices(count, throughEffect);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending);
+}
+
 void Renderer::Setup2DProjection()
 {
     device->SetViewport({0, 0, gView.backBufferWidth, gView.backBufferHeight, 0.0f, 10.0f});

@@ -26,13 +26,14 @@ constexpr size_t kIndexBufferBytes = kQuadCount * 6 * sizeof(uint16_t);  // 1200
 struct AssetTexture {
     const char* path;
     GfxTexture* Renderer::Textures::*texture;
+    AlphaRows Renderer::Textures::*alpha = nullptr;  // where its rows' alpha is wanted
 };
 
 const AssetTexture kAssetTextures[] = {
     {"..\\assets\\images\\HeroTex.png", &Renderer::Textures::HeroTex},
     {"..\\assets\\images\\HeroNormals.png", &Renderer::Textures::HeroNormals},
     {"..\\assets\\images\\HeroDepth.png", &Renderer::Textures::HeroDepth},
-    {"..\\assets\\images\\BlockAlbedoTex.png", &Renderer::Textures::BlockAlbedoTex},
+    {"..\\assets\\images\\BlockAlbedoTex.png", &Renderer::Textures::BlockAlbedoTex, &Renderer::Textures::blockAlbedoAlpha},
     {"..\\assets\\images\\BlockNormalTex.png", &Renderer::Textures::BlockNormalTex},
     {"..\\assets\\images\\BlockDepthTex.png", &Renderer::Textures::BlockDepthTex},
     {"..\\assets\\images\\ComitTex.png", &Renderer::Textures::ComitTex},
@@ -254,7 +255,7 @@ bool Renderer::CreateQuadBuffers()
     return true;
 }
 
-bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide)
+bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide, AlphaRows* alpha)
 {
     DecodedTexture decoded;
     if (texturePrefetch == nullptr || !texturePrefetch->Take(HostPath(path), &decoded))
@@ -267,6 +268,8 @@ bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestD
         const bool minified = smallestDrawnSide == 0 || top.width >= smallestDrawnSide || top.height >= smallestDrawnSide;
         *texture = device->CreateTextureFromLevels(decoded.levels, decoded.greyAndOpaque ? D3DFMT_L8 : D3DFMT_A8R8G8B8,
                                                    minified);
+        if (alpha != nullptr)
+            *alpha = MeasureAlphaRows(top);
     }
     if (*texture != nullptr)
         return true;
@@ -277,7 +280,7 @@ bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestD
 bool Renderer::LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide)
 {
     set->lit = true;
-    if (!LoadTexture(MRTTexturePath(name, kAlbedo).c_str(), &set->albedo, smallestDrawnSide))
+    if (!LoadTexture(MRTTexturePath(name, kAlbedo).c_str(), &set->albedo, smallestDrawnSide, &set->albedoAlpha))
         return false;
     if (!LoadTexture(MRTTexturePath(name, kDepth).c_str(), &set->depth, smallestDrawnSide)) {
         set->lit = false;
@@ -314,7 +317,7 @@ void Renderer::LoadMRTTextureSet(const char* pattern, int first, std::vector<MRT
 void Renderer::LoadAssetTextures()
 {
     for (const AssetTexture& asset : kAssetTextures)
-        LoadTexture(asset.path, &(textures.*asset.texture));
+        LoadTexture(asset.path, &(textures.*asset.texture), 0, asset.alpha ? &(textures.*asset.alpha) : nullptr);
 
     LoadTextureSet(kParticlePattern, 0, &textures.particleTextures);
     gLog.Print(Log::kFile, "Button Start");

@@ -62,6 +62,9 @@ void Renderer::DrawSpriteLayer(int layer)
     std::map<int, std::vector<D3DXMATRIX>>& instances = queues.spriteInstances[layer];
     BindQuadBuffers();
     for (const auto& [index, matrices] : instances) {
+        // A picture filed in an earlier frame keeps its room, but draws only when filed now.
+        if (matrices.empty())
+            continue;
         const MRTTexture& set = textures.spriteTextures[index];
         device->SetTexture(0, set.albedo);
         if (effects.spriteEffect != nullptr) {
@@ -81,6 +84,8 @@ void Renderer::DrawSpriteLayer(int layer)
             break;
         batch.End();
     }
-    // Emptied even after a failed lock, so the maps cannot grow frame after frame.
-    instances.clear();
+    // Emptied even after a failed lock, so the lists cannot grow frame after frame; each
+    // keeps its room for the next frame.
+    for (auto& entry : instances)
+        entry.second.clear();
 }

@@ -69,8 +69,9 @@ public:
     // Takes this block out of its group into a structure of its own; false when alone.
     bool SplitOff();
 
-    // Outline queue: queues the sloped outline edges and the cells' lines if visible.
-    void Draw();
+    // Outline queue: queues the sloped outline edges and the cells' lines if visible,
+    // at the frame's clock reading now.
+    void Draw(int64_t now);
 
     b2Fixture* shape;
     uint32_t colour;

@@ -3,6 +3,18 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+namespace {
+
+// Every step sets every body's type; Box2D's own call, which leaves an unchanged type
+// alone, costs more than the test.
+void SetTypeOnce(b2Body* body, b2BodyType type)
+{
+    if (body->GetType() != type)
+        body->SetType(type);
+}
+
+}  // namespace
+
 void SetMassFromShapes(b2Body* body)
 {
     if (!body->GetFixtureList()) {
@@ -15,13 +27,13 @@ void SetMassFromShapes(b2Body* body)
 
 void Free(b2Body* body)
 {
-    body->SetType(body->GetFixtureList() ? b2_dynamicBody : b2_staticBody);
+    SetTypeOnce(body, body->GetFixtureList() ? b2_dynamicBody : b2_staticBody);
 }
 
 void Anchor(b2Body* body)
 {
     // A static body also loses its velocity.
-    body->SetType(b2_staticBody);
+    SetTypeOnce(body, b2_staticBody);
 }
 
 b2Vec2 ShapesLocalCentre(const b2Body* body)

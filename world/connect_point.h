@@ -61,8 +61,8 @@ public:
     // Moves this cell's whole structure so that the cell's corner lands on the point.
     void MoveStructureTo(float tx, float ty);
 
-    // Outline queue: queues the cell's side lines.
-    void Draw();
+    // Outline queue: queues the cell's side lines, at the frame's clock reading now.
+    void Draw(int64_t now);
 
     int x, y;
     bool bottomEnabled, topEnabled, leftEnabled, rightEnabled;

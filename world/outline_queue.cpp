@@ -12,27 +12,27 @@ namespace {
 
 constexpr float kRollSeconds = 0.1f;
 
-bool RollDue(int64_t stamp)
+bool RollDue(int64_t stamp, int64_t now)
 {
-    return gTimer.ElapsedSince(stamp) > kRollSeconds;
+    return gTimer.Elapsed(stamp, now) > kRollSeconds;
 }
 
 }  // namespace
 
-void Structure::Draw()
+void Structure::Draw(int64_t now)
 {
+    // Block::Draw skips a hidden block itself.
     for (Block* block : blocks)
-        if (gLineSink->IsBlockVisible(block))
-            block->Draw();
+        block->Draw(now);
 }
 
-void Block::Draw()
+void Block::Draw(int64_t now)
 {
     if (!gLineSink->IsBlockVisible(this))
         return;
-    if (RollDue(frameStamp)) {
+    if (RollDue(frameStamp, now)) {
         textureFrame = Rand() % 6;
-        frameStamp = Timer::Now();
+        frameStamp = now;
     }
     // Axis-parallel edges are left to the cells' seams.
     const size_t count = outline.size();
@@ -46,15 +46,15 @@ void Block::Draw()
         gLineSink->AddSketchLine(a.x, a.y, b.x, b.y, GetTextureFrame(), GetShade());
     }
     for (ConnectPoint* cell : cells)
-        cell->Draw();
+        cell->Draw(now);
 }
 
-void ConnectPoint::Draw()
+void ConnectPoint::Draw(int64_t now)
 {
-    if (RollDue(seamStamp)) {
+    if (RollDue(seamStamp, now)) {
         for (int side : {kTop, kLeft, kRight, kBottom})
             seamFrames[side] = Rand() % 8;
-        seamStamp = Timer::Now();
+        seamStamp = now;
     }
     // A seam between linked cells shows once, from the lower or right-hand cell, where
     // the colours differ; the hovered block and stone show every enabled side.

@@ -102,11 +102,18 @@ private:
 
     // Step phases.
     void StepHeroes();
-    void DriveStructure(b2Body* body);
+    // What decides how a structure is driven; nothing in the pass over the structures
+    // changes it.
+    struct DriveModes {
+        bool spaceMode;
+        bool anchorAll;
+        const Structure* grabbed;
+    };
+    void DriveStructure(b2Body* body, const DriveModes& modes);
     void DragGrabbed(b2Body* body);
     // After the world step: lost bodies off, origins from the bodies, the grabbed one
     // turned upright.
-    void FollowBodies(float dt);
+    void FollowBodies(float dt, const Structure* grabbed);
 };
 
 extern Physics gPhysics;

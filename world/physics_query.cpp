@@ -1,7 +1,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
-#include <vector>
+#include <array>
 
 #include "world/block.h"
 #include "world/physics.h"
@@ -14,20 +14,21 @@ namespace {
 constexpr int kMaxQueryShapes = 100;
 
 // Collects the fixtures whose own box overlaps the query box; the tree's boxes are
-// fattened, so each is tested again.
+// fattened, so each is tested again. Held on the stack: the hover runs every frame.
 class OverlapQuery : public b2QueryCallback {
 public:
-    explicit OverlapQuery(const b2AABB& box) : box(box) { found.reserve(kMaxQueryShapes); }
+    explicit OverlapQuery(const b2AABB& box) : box(box) {}
 
     bool ReportFixture(b2Fixture* fixture) override
     {
         if (b2TestOverlap(fixture->GetAABB(0), box))
-            found.push_back(fixture);
-        return static_cast<int>(found.size()) < kMaxQueryShapes;
+            found[count++] = fixture;
+        return count < kMaxQueryShapes;
     }
 
     const b2AABB box;
-    std::vector<b2Fixture*> found;
+    std::array<b2Fixture*, kMaxQueryShapes> found;
+    int count = 0;
 };
 
 // Mean of the block's outline vertices, through its structure body, in metres.
@@ -54,7 +55,8 @@ Block* Physics::FindBlockAt(float radius, int x, int y) const
 
     float best = 3.4028235e38f;
     Block* nearest = nullptr;
-    for (b2Fixture* fixture : query.found) {
+    for (int i = 0; i < query.count; ++i) {
+        b2Fixture* fixture = query.found[i];
         const bool inside = fixture->TestPoint(p);
         Block* block = DataOf(fixture)->block;
         if (!block)

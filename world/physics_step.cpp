@@ -85,16 +85,18 @@ void Physics::Step()
 
     // The hero walks, and goes back to his checkpoint once he has left the level.
     StepHeroes();
-    // Each structure is held still, left free or dragged, as things stand now.
+    // Each structure is held still, left free or dragged, as things stand now. Nothing
+    // in the pass changes the modes or the drag, so they are read once for all bodies.
+    const DriveModes modes = {gWorldLink->IsSpaceMode(), gWorldLink->IsAnchorAll(), gWorldLink->Grabbed()};
     for (b2Body* body : structureBodies)
-        DriveStructure(body);
+        DriveStructure(body, modes);
 
     // Nothing is ever drawn through the debug renderer during play.
     debugRenderer->SetFlags(0);
     world->Step(dt * kTimeScale, kIterations, kIterations);
 
     // The structures follow their bodies; the camera follows the hero in the game mode.
-    FollowBodies(dt);
+    FollowBodies(dt, gWorldLink->Grabbed());
     if (!gWorldLink->IsEditorMode() && !gWorldLink->IsGameOver() && !gWorldLink->IsSandbox()) {
         const b2Vec2 hero = HeroPosition();
         gWorldLink->SetCameraTarget(hero.x, hero.y);
@@ -123,15 +125,15 @@ void Physics::StepHeroes()
     }
 }
 
-void Physics::DriveStructure(b2Body* body)
+void Physics::DriveStructure(b2Body* body, const DriveModes& modes)
 {
-    Structure* structure = StructureOf(body);
-    if (gWorldLink->IsSpaceMode()) {
+    const Structure* structure = StructureOf(body);
+    if (modes.spaceMode) {
         if (body->GetPosition().y * kPixelsPerMetre < kSpacePushHeight)
             body->ApplyForce(b2Vec2(0.0f, kSpacePush), body->GetWorldCenter(), true);
         body->ApplyTorque((RandUnit() - 0.5f) * kSpaceTorqueScale, true);
     }
-    if (gWorldLink->IsGrabbed(structure)) {
+    if (structure == modes.grabbed) {
         DragGrabbed(body);
         return;
     }
@@ -139,7 +141,7 @@ void Physics::DriveStructure(b2Body* body)
     // was set by hand for the drag.
     const bool dropped = dragJointDef.bodyB == body;
     ReleaseDragJointOn(body);
-    if (structure->IsAnchored() && !gWorldLink->IsSpaceMode())
+    if (!modes.spaceMode && structure->IsAnchored(modes.anchorAll))
         Anchor(body);
     else if (dropped)
         SetMassFromShapes(body);
@@ -171,7 +173,7 @@ void Physics::DragGrabbed(b2Body* body)
     SetDragMass(body);
 }
 
-void Physics::FollowBodies(float dt)
+void Physics::FollowBodies(float dt, const Structure* grabbed)
 {
     for (b2Body* body : structureBodies) {
         // Lost blocks stop costing time.
@@ -180,7 +182,7 @@ void Physics::FollowBodies(float dt)
         Structure* structure = StructureOf(body);
         structure->originX = body->GetPosition().x * kPixelsPerMetre;
         structure->originY = body->GetPosition().y * kPixelsPerMetre;
-        if (gWorldLink->IsGrabbed(structure))
+        if (structure == grabbed)
             TurnUpright(body, dt);
     }
 }

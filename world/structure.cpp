@@ -39,9 +39,9 @@ void Structure::SetBlockKinds(int kind)
         block->SetKind(kind, false);
 }
 
-bool Structure::IsAnchored() const
+bool Structure::IsAnchored(bool anchorAll) const
 {
-    if (gWorldLink->IsAnchorAll())
+    if (anchorAll)
         return true;
     for (const Block* block : blocks) {
         switch (block->kind) {

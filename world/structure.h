@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <list>
 #include <vector>
 
+#include "app/timer.h"
 #include "world/delta_vector.h"
+#include "world/world_link.h"
 
 class Block;
 class b2Body;
@@ -26,8 +29,10 @@ public:
     void MoveBlocks(float dx, float dy);
     // Gives every block that is neither stone nor goal this kind (1 on grab, 2 on release).
     void SetBlockKinds(int kind);
-    // Whether the physics step holds this structure's body static.
-    bool IsAnchored() const;
+    // Whether the physics step holds this structure's body static; the step, which asks
+    // for every structure, hands in the game's anchor-all flag read once.
+    bool IsAnchored() const { return IsAnchored(gWorldLink->IsAnchorAll()); }
+    bool IsAnchored(bool anchorAll) const;
 
     // Registers the body at the origin with this angle, then each block's shape.
     void CreateBody(float angle);
@@ -49,8 +54,9 @@ public:
     // Splitting (world/splitting.cpp): splits this structure into its connected parts.
     void SplitDisconnected();
 
-    // Outline queue: queues the lines of every visible block.
-    void Draw();
+    // Outline queue: queues the lines of every visible block. The frame reads the clock
+    // once and hands it to every structure; the rows re-roll against that reading.
+    void Draw(int64_t now = Timer::Now());
 
     std::list<Block*> blocks;
     b2Body* body;

@@ -16,6 +16,7 @@
 #include "platform/gfx/math.h"
 #include "platform/gfx/resources.h"
 #include "platform/gfx/types.h"
+#include "platform/win32.h"
 
 class GfxEffect;
 class GfxFont;
@@ -82,11 +83,17 @@ public:
     // Whether the alpha test, as set, discards every fragment of alpha at most maxAlpha
     // (0 to 255): a draw whose alpha can go no higher leaves no trace.
     bool AlphaTestDiscardsUpTo(uint32_t maxAlpha) const;
+    // Whether blending, as set, writes a wholly opaque fragment over what is there
+    // unchanged, so that drawing it without blending gives the same picture.
+    bool BlendingKeepsOpaque() const;
     void SetSamplerState(int sampler, D3DSAMPLERSTATETYPE state, uint32_t value);
     void SetTextureStageState(int stage, D3DTEXTURESTAGESTATETYPE state, uint32_t value);
     void SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX& matrix);
     void GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* matrix) const { *matrix = transforms[state]; }
     void SetViewport(const D3DVIEWPORT9& viewport);
+    // The rectangle of the target, in pixels from its top left, that draws keep to while
+    // D3DRS_SCISSORTESTENABLE is set (clears and colour fills ignore it).
+    void SetScissorRect(const RECT& rect);
     void SetTexture(int stage, GfxTexture* texture);
     // Binding target 0 also resets the viewport to the whole target, as Direct3D does.
     void SetRenderTarget(int index, GfxSurface* surface);
@@ -184,6 +191,7 @@ private:
     bool statesDirty = true;
     D3DXMATRIX transforms[kTransformCount];
     D3DVIEWPORT9 viewport = {};
+    RECT scissor = {};
     GfxTexture* stageTextures[kMaxStages] = {};
 
     GfxSurface* renderTargets[kMaxRenderTargets] = {};

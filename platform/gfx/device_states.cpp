@@ -80,6 +80,12 @@ void GfxDevice::SetViewport(const D3DVIEWPORT9& value)
     statesDirty = true;
 }
 
+void GfxDevice::SetScissorRect(const RECT& rect)
+{
+    scissor = rect;
+    statesDirty = true;
+}
+
 void GfxDevice::SetTexture(int stage, GfxTexture* texture)
 {
     stageTextures[stage] = texture;
@@ -182,7 +188,14 @@ void GfxDevice::ApplyStates()
     }
     glViewport(viewport.X, viewport.Y, viewport.Width, viewport.Height);
     glDepthRange(std::clamp(viewport.MinZ, 0.0f, 1.0f), std::clamp(viewport.MaxZ, 0.0f, 1.0f));
-    glDisable(GL_SCISSOR_TEST);
+    if (rs[D3DRS_SCISSORTESTENABLE]) {
+        // Target rows run from the top here too.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor.left, scissor.top, std::max(0, scissor.right - scissor.left),
+                  std::max(0, scissor.bottom - scissor.top));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     statesDirty = false;
 }
 
@@ -269,4 +282,11 @@ bool GfxDevice::AlphaTestDiscardsUpTo(uint32_t maxAlpha) const
     case D3DCMP_GREATEREQUAL: return maxAlpha < reference;
     default: return false;
     }
+}
+
+bool GfxDevice::BlendingKeepsOpaque() const
+{
+    // Source alpha 1 over anything is the source.
+    return renderStates[D3DRS_ALPHABLENDENABLE] == 0 ||
+           (renderStates[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA && renderStates[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA);
 }

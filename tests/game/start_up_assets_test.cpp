@@ -2,6 +2,7 @@
 // null driver, the composed files), its scene layers and its resting state.
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "audio/sound_manager.h"
 #include "scene/scene_file.h"
 #include "tests/support/gameplay_fixture.h"
+#include "tests/support/start_up_sounds.h"
 
 namespace {
 
@@ -64,45 +66,34 @@ protected:
 
 TEST_F(StartUpAssetsTest, EachMissingSoundLogsItsOwnLineAndTheRestOpen)
 {
-    const struct {
-        const char* file;  // missing; none for the whole set
-        const char* line;
-        int index;  // in the opening order
-    } cases[] = {
-        {nullptr, nullptr, -1},
-        {"PSM_Game_Over.ogg", "Failed to add sound loop PSM_Game_Over.ogg", 0},
-        {"PSM_Ambient_v1.ogg", "Failed to add sound loop PSM_Ambient_v1.ogg", 1},
-        {"PSM_Toy_v1.ogg", "Failed to add sound loop PSM_Ambient_Toy_v1.ogg", 2},
-        {"PSM_Sandbox.ogg", "Failed to add sound loop PSM_Sandbox.ogg", 3},
-        {"attach1.ogg", "Failed to add sound loop attach1", 4},
-        {"attach2.ogg", "Failed to add sound loop attach2", 5},
-        {"attach3.ogg", "Failed to add sound loop attach3", 6},
-        {"detach1.ogg", "Failed to add sound loop detach1", 7},
-        {"detach2.ogg", "Failed to add sound loop detach2", 8},
-        {"detach3.ogg", "Failed to add sound loop detach3", 9},
-        {"PSM_Victory.ogg", "Failed to add sound loop Victory", 10},
-    };
+    // No file missing, then each in turn (its index in the opening order).
+    const int kNoneMissing = -1;
+    std::vector<int> cases{kNoneMissing};
+    for (int i = 0; i < static_cast<int>(std::size(kStartUpSounds)); ++i)
+        cases.push_back(i);
     const fs::path sounds = runDirectory / "assets" / "sounds";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file ? c.file : "none missing");
-        if (c.file)
-            fs::rename(sounds / c.file, runDirectory / c.file);
+    for (const int missing : cases) {
+        const StartUpSound* sound = missing == kNoneMissing ? nullptr : &kStartUpSounds[missing];
+        SCOPED_TRACE(sound ? sound->file : "none missing");
+        if (sound)
+            fs::rename(sounds / sound->file, runDirectory / sound->file);
         gSoundManager.Release();
         ASSERT_TRUE(gSoundManager.Init());
         NewSoundLines();
         gGameState.Init();
 
         std::vector<std::string> expected;
-        if (c.file) {
-            expected = {std::string("Could not open Ogg file: ..\\assets\\sounds\\") + c.file + ".", c.line};
-            fs::rename(runDirectory / c.file, sounds / c.file);
+        if (sound) {
+            expected = {std::string("Could not open Ogg file: ..\\assets\\sounds\\") + sound->file + ".",
+                        sound->failureLine};
+            fs::rename(runDirectory / sound->file, sounds / sound->file);
         }
         EXPECT_EQ(NewSoundLines(), expected);
         // Every other sound has a source of its own, handed out in the opening order.
         const std::vector<int> ids = SoundIds();
         int previous = -1;
         for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
-            if (i == c.index) {
+            if (i == missing) {
                 EXPECT_EQ(ids[i], -1);
                 continue;
             }
@@ -115,19 +106,7 @@ TEST_F(StartUpAssetsTest, EachMissingSoundLogsItsOwnLineAndTheRestOpen)
 TEST_F(StartUpAssetsTest, WithoutSoundEverySoundLogsItsLineAndStartUpGoesOn)
 {
     gGameState.Init();
-    EXPECT_EQ(NewSoundLines(), (std::vector<std::string>{
-                                   "Failed to add sound loop PSM_Game_Over.ogg",
-                                   "Failed to add sound loop PSM_Ambient_v1.ogg",
-                                   "Failed to add sound loop PSM_Ambient_Toy_v1.ogg",
-                                   "Failed to add sound loop PSM_Sandbox.ogg",
-                                   "Failed to add sound loop attach1",
-                                   "Failed to add sound loop attach2",
-                                   "Failed to add sound loop attach3",
-                                   "Failed to add sound loop detach1",
-                                   "Failed to add sound loop detach2",
-                                   "Failed to add sound loop detach3",
-                                   "Failed to add sound loop Victory",
-                               }));
+    EXPECT_EQ(NewSoundLines(), AllStartUpSoundFailures());
     EXPECT_EQ(SoundIds(), std::vector<int>(11, -1));
     EXPECT_TRUE(gGameState.introDone);
     EXPECT_TRUE(gGameState.anchorAll);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_process.h"
+#include "tests/support/start_up_sounds.h"
 
 namespace {
 
@@ -126,18 +127,8 @@ TEST_F(StartUpTest, SoundOpensOnADeviceAndTheGameRunsSilentlyWithoutOne)
         }
         std::vector<std::string> expected;
         if (!c.device) {
-            expected = {"Error init'ing sound",
-                        "Failed to add sound loop PSM_Game_Over.ogg",
-                        "Failed to add sound loop PSM_Ambient_v1.ogg",
-                        "Failed to add sound loop PSM_Ambient_Toy_v1.ogg",
-                        "Failed to add sound loop PSM_Sandbox.ogg",
-                        "Failed to add sound loop attach1",
-                        "Failed to add sound loop attach2",
-                        "Failed to add sound loop attach3",
-                        "Failed to add sound loop detach1",
-                        "Failed to add sound loop detach2",
-                        "Failed to add sound loop detach3",
-                        "Failed to add sound loop Victory"};
+            expected = AllStartUpSoundFailures();
+            expected.insert(expected.begin(), "Error init'ing sound");
         }
         EXPECT_EQ(soundLines, expected);
     }

@@ -151,6 +151,56 @@ TEST_F(DeviceTest, AlphaTestDiscardsUpToSaysWhichAlphasLeaveNoTrace)
     }
 }
 
+// Draws keep to the scissor rectangle while the test is on, rows counted from the top;
+// clears ignore it.
+TEST_F(DeviceTest, TheScissorRectangleBoundsDrawsNotClears)
+{
+    device->SetScissorRect({8, 4, 24, 12});
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+    Quad(0, 0, 64, 48, 0xFF0D69AB);
+    EXPECT_EQ(screen.Pixel(8, 4), 0xFF0D69ABu);
+    EXPECT_EQ(screen.Pixel(23, 11), 0xFF0D69ABu);
+    for (const auto& [x, y] : {std::pair{7, 4}, {8, 3}, {24, 11}, {23, 12}})
+        EXPECT_EQ(screen.Pixel(x, y), 0xFF000000u) << x << ", " << y;
+    device->Clear(D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+    EXPECT_EQ(screen.Pixel(40, 40), 0xFF102030u);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+    Quad(0, 0, 64, 48, 0xFF0D69AB);
+    EXPECT_EQ(screen.Pixel(40, 40), 0xFF0D69ABu);
+}
+
+// Where the device says blending keeps an opaque fragment as it is, an opaque quad drawn
+// with blending leaves the same pixels as without it; in the other cases here it does not.
+TEST_F(DeviceTest, BlendingKeepsOpaqueSaysWhenBlendingCanBeLeftOff)
+{
+    const struct {
+        uint32_t enable;
+        D3DBLEND source, destination;
+        bool keeps;
+    } cases[] = {
+        {1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, true},
+        {0, D3DBLEND_ONE, D3DBLEND_ONE, true},
+        {1, D3DBLEND_ONE, D3DBLEND_ONE, false},
+        {1, D3DBLEND_SRCALPHA, D3DBLEND_ONE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source * 100 + c.destination);
+        device->SetRenderState(D3DRS_SRCBLEND, c.source);
+        device->SetRenderState(D3DRS_DESTBLEND, c.destination);
+        uint32_t pixels[2];
+        for (uint32_t blending : {c.enable, 0u}) {
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending);
+            if (blending == c.enable) {
+                EXPECT_EQ(device->BlendingKeepsOpaque(), c.keeps);
+            }
+            device->Clear(D3DCLEAR_TARGET, 0xFF405060, 1.0f, 0);
+            Quad(0, 0, 64, 48, 0xFF2B7FC3);
+            pixels[blending == c.enable ? 0 : 1] = screen.Pixel(30, 20);
+        }
+        EXPECT_EQ(pixels[0] == pixels[1], c.keeps);
+    }
+}
+
 TEST_F(DeviceTest, DepthTestKeepsTheNearerQuad)
 {
     GfxSurface* depth = device->CreateDepthStencilSurface(64, 48, D3DFMT_D24X8);

@@ -130,14 +130,17 @@ TEST_F(LightingTest, TheSurfaceClearColourFillsTheSurfaceTargetByteForByte)
         {{1, 1, 1}, {0xFF, 0xFF, 0xFF}},
         {{1.01f, -0.01f, 0.5f}, {0x01, 0xFE, 0x7F}},
     };
+    // Without the sky over it the fill stays where the next frame draws nothing.
+    LeaveOutTheTiles();
     for (const auto& c : cases) {
         std::copy(std::begin(c.colour), std::end(c.colour), gRenderer.controls.surfaceClear);
-        RenderFrames(gRenderer, 1);
+        RenderFrames(gRenderer, 2);
         Image surface;
         ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.targets.MRTSurface->GetSurfaceLevel(0), &surface));
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(surface.Pixel(300, 200)[i], c.bytes[i]) << c.colour[i];
     }
+    PutBackTheTiles();
 }
 
 // A G-buffer target whose surface cannot be taken is logged, and the frames go on

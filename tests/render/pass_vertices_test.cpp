@@ -21,6 +21,7 @@ protected:
     void ResetState() override
     {
         gMenu.windows.clear();
+        gRenderer.leaveOutHiddenFill = true;
         WorldTest::ResetState();
         gRenderer.device->MakeCurrent();
         gRenderer.BindQuadBuffers();  // as the frame does before its passes
@@ -55,6 +56,7 @@ TEST_F(PassVerticesTest, BlockQuadsTakeColourAlphaAndRowFromTheBlock)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ResetState();
+        gRenderer.leaveOutHiddenFill = false;  // one batch, opaque quads or not
         // Green, whatever the kind: stone and goal show their own colours.
         Block* block = AddRectBlock(400, 300, 4, 1, kGreen, c.kind);
         block->tint = c.tint;
@@ -217,6 +219,9 @@ TEST_F(PassVerticesTest, PipIsOneFrameOfHisSheetMirroredWhenFacingLeft)
 TEST_F(PassVerticesTest, ABackgroundTileCoversItsSquareInsetHalfATexel)
 {
     ASSERT_FALSE(gRenderer.textures.backgroundTiles1.empty());
+    // The whole tile as one draw: spared, the frame splits it by the rows that show, or
+    // leaves it out beside the view (HiddenFillTest: the pictures stay the same).
+    gRenderer.leaveOutHiddenFill = false;
     MRTTexture unlit = gRenderer.textures.backgroundTiles1[0];
     unlit.lit = false;
     const float e = 0.00048828125f;
@@ -237,6 +242,7 @@ TEST_F(PassVerticesTest, ABackgroundTileCoversItsSquareInsetHalfATexel)
 
 TEST_F(PassVerticesTest, ParallaxSetsLayThreeTilesFromTheirOffset)
 {
+    gRenderer.leaveOutHiddenFill = false;  // every tile as one draw, even beside the view
     const auto tileXs = [] {
         std::vector<float> xs;
         for (const GfxDevice::DrawRecord& draw : RecordedDraws([] { gRenderer.DrawParallaxBackground(); }))

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/image.h"
 #include "render/parallax.h"
+#include "render/tile_rows.h"
 #include "render/vertex_colour.h"
 
 namespace {
@@ -45,6 +47,55 @@ TEST(ParallaxTest, TileSetsMoveByTheirTileCount)
         const ParallaxPlacement place = PlaceTileSet(c.tiles, c.cameraX, maxX);
         EXPECT_EQ(place.firstTile, c.firstTile) << c.tiles << " tiles at " << c.cameraX;
         EXPECT_FLOAT_EQ(place.offset, c.offset) << c.tiles << " tiles at " << c.cameraX;
+    }
+}
+
+// A picture of 8 texel rows: 0 to 2 clear, 3 from clear to 200, 4 to 7 opaque.
+AlphaRows EightRows()
+{
+    Image picture(2, 8);
+    for (int y = 0; y < 8; ++y) {
+        picture.Pixel(0, y)[3] = y < 3 ? 0 : y == 3 ? 200 : 255;
+        picture.Pixel(1, y)[3] = y < 4 ? 0 : 255;
+    }
+    return MeasureAlphaRows(picture);
+}
+
+TEST(TileRowsTest, AlphaRowsHoldEachRowsLowestAndHighest)
+{
+    const AlphaRows rows = EightRows();
+    EXPECT_EQ(rows.lowest, (std::vector<uint8_t>{0, 0, 0, 0, 255, 255, 255, 255}));
+    EXPECT_EQ(rows.highest, (std::vector<uint8_t>{0, 0, 0, 200, 255, 255, 255, 255}));
+}
+
+// Drawn one texel a row, each screen row's centre between two texel rows: a row is hidden
+// or opaque only when the texel rows one beyond those it samples are too.
+TEST(TileRowsTest, ScreenRowsRunByWhatTheTileLeavesThere)
+{
+    const TileSpan tile = {0, 8, 0, 1};
+    using R = RowFill;
+    const struct {
+        const char* name;
+        AlphaRows alpha;
+        int screenRows;
+        int hiddenUpTo;
+        bool blendingKeepsOpaque;
+        std::vector<RowRun> runs;
+    } cases[] = {
+        {"clear, mixed, opaque", EightRows(), 8, 8, true, {{0, 2, R::kHidden}, {2, 6, R::kBlended}, {6, 8, R::kOpaque}}},
+        {"blending that changes opaque colours", EightRows(), 8, 8, false, {{0, 2, R::kHidden}, {2, 8, R::kBlended}}},
+        {"no alpha test", EightRows(), 8, -1, true, {{0, 6, R::kBlended}, {6, 8, R::kOpaque}}},
+        {"rows below the tile", EightRows(), 12, 8, true,
+         {{0, 2, R::kHidden}, {2, 6, R::kBlended}, {6, 10, R::kOpaque}, {10, 12, R::kHidden}}},
+        {"a picture not measured", AlphaRows{}, 8, 8, true, {{0, 8, R::kBlended}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<RowRun> runs = TileRowRuns(c.alpha, tile, {c.screenRows, 0.0f, 1.0f}, c.hiddenUpTo,
+                                                     c.blendingKeepsOpaque);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i)
+            EXPECT_TRUE(runs[i] == c.runs[i]) << i << ": " << runs[i].top << " to " << runs[i].bottom;
     }
 }
 

@@ -37,9 +37,16 @@ protected:
     static int FiledCount()
     {
         int count = 0;
-        for (const auto& layer : gRenderer.queues.spriteInstances)
-            for (const auto& entry : layer)
-                count += static_cast<int>(entry.second.size());
+        for (int layer = 0; layer < kSceneLayerCount; ++layer)
+            count += FiledIn(layer);
+        return count;
+    }
+
+    static int FiledIn(int layer)
+    {
+        int count = 0;
+        for (const auto& entry : gRenderer.queues.spriteInstances[layer])
+            count += static_cast<int>(entry.second.size());
         return count;
     }
 
@@ -211,8 +218,15 @@ TEST_F(SpriteLayersTest, ALayerIsDrawnOneBatchPerPictureInIndexOrderAndEmptied)
     EXPECT_EQ(draws[1].texture, gRenderer.textures.spriteTextures[4].albedo);
     EXPECT_EQ(draws[1].vertices, 12u);
     EXPECT_TRUE(draws[0].effect);
-    EXPECT_TRUE(gRenderer.queues.spriteInstances[1].empty());
+    EXPECT_EQ(FiledIn(1), 0);
     EXPECT_EQ(Filed(2, 2).size(), 1u);
+
+    // The next frame files picture 2 alone: picture 4, filed before, draws nothing.
+    gRenderer.QueueSprite(1, 2, At(600, 10));
+    const auto next = RecordedDraws([] { gRenderer.DrawSpriteLayer(1); });
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].texture, gRenderer.textures.spriteTextures[2].albedo);
+    EXPECT_EQ(next[0].vertices, 4u);
 }
 
 TEST_F(SpriteLayersTest, ABusyPictureIsFlushedEveryThousandQuads)
@@ -269,7 +283,7 @@ TEST_F(SpriteLayersTest, ALayerIsEmptiedEvenWhenTheBufferCannotBeLocked)
     const auto draws = RecordedDraws([] { gRenderer.DrawSpriteLayer(3); });
     gRenderer.buffers.quadVertexBuffer->Unlock();
     EXPECT_TRUE(draws.empty());
-    EXPECT_TRUE(gRenderer.queues.spriteInstances[3].empty());
+    EXPECT_EQ(FiledIn(3), 0);
     EXPECT_EQ(LogMessages(log),
               std::vector<std::string>{"ERROR, could not lock quadVertexBuffer, had to quit rendering"});
 }

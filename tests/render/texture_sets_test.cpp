@@ -64,7 +64,7 @@ TEST_F(TextureSetsTest, WithoutItsColourMapASetIsRefusedAndItsOtherMapsAreLeftAl
 {
     AddPicture("Half-depth.png");
     AddPicture("Half-normal.png");
-    MRTTexture set = {gRenderer.textures.HeroTex, gRenderer.textures.HeroDepth, gRenderer.textures.HeroNormals, false};
+    MRTTexture set = {gRenderer.textures.HeroTex, gRenderer.textures.HeroDepth, gRenderer.textures.HeroNormals, false, {}};
     EXPECT_FALSE(gRenderer.LoadMRTTexture("Half", &set));
     EXPECT_EQ(set.albedo, nullptr);
     EXPECT_EQ(set.depth, gRenderer.textures.HeroDepth);

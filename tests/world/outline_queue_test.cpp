@@ -240,4 +240,36 @@ TEST_F(OutlineQueueTest, RowsHoldForATenthOfASecondAndHiddenBlocksKeepTheirs)
     EXPECT_EQ(block->frameStamp, stamp);
 }
 
+TEST_F(OutlineQueueTest, EveryBlockOfAFrameRollsAgainstTheFramesOneClockReading)
+{
+    Structure* first = new Structure;
+    Block* a = MakeBlock(first, 100, 100, kGreen, 2, {{true, true, true, true}}, Rectangle(30));
+    Structure* second = new Structure;
+    Block* b = MakeBlock(second, 300, 100, kRed, 2, {{true, true, true, true}}, Rectangle(30));
+    Register(first);
+    Register(second);
+    const int64_t start = testworld::gFakeNow + 1'000'000'000;
+    // The live clock runs far ahead: only the reading handed in counts.
+    testworld::AdvanceClock(5.0);
+    for (Structure* structure : {first, second})
+        structure->Draw(start);
+    for (Block* block : {a, b}) {
+        EXPECT_EQ(block->frameStamp, start);
+        EXPECT_EQ(block->cells.front()->seamStamp, start);
+    }
+    const struct {
+        int64_t after;
+        bool rolls;
+    } cases[] = {{90'000'000, false}, {110'000'000, true}};
+    for (const auto& c : cases) {
+        for (Structure* structure : {first, second})
+            structure->Draw(start + c.after);
+        for (Block* block : {a, b}) {
+            EXPECT_EQ(block->frameStamp, c.rolls ? start + c.after : start) << c.after;
+            EXPECT_EQ(block->cells.front()->seamStamp, c.rolls ? start + c.after : start) << c.after;
+        }
+    }
+    Queued();
+}
+
 }  // namespace
