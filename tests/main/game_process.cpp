@@ -69,8 +69,10 @@ GameProcess::GameProcess(const std::string& program, const std::filesystem::path
             if (error < 0 || dup2(error, STDERR_FILENO) < 0)
                 _exit(127);
         }
-        // In the sanitizer build the game is checked for leaks at exit.
-        setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+        // In the sanitizer build the game is checked for leaks at exit. The runtime's own
+        // record of dynamically loaded modules' thread-local blocks goes wrong for the GL
+        // driver's, and its leak check then crashes reading them: it is not kept.
+        setenv("ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0", 1);
         if (chdir(workingFolder.c_str()) == 0)
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -112,6 +114,16 @@ bool GameProcess::CatchesTermination() const
         }
     }
     return false;
+}
+
+long GameProcess::ResidentKiB() const
+{
+    std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(statusFile, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
 }
 
 void GameProcess::Send(int signal)

@@ -52,6 +52,8 @@ public:
     int WaitForExit();
     // Sends SIGTERM unless the program has ended and waits for the exit, as above.
     int Terminate();
+    // The memory the running program holds resident now (KiB); 0 once it has ended.
+    long ResidentKiB() const;
     // The most memory the program held resident at once (KiB), once it has ended.
     long PeakResidentKiB() const { return usage.ru_maxrss; }
 

@@ -41,18 +41,22 @@ const char* const kArrowKeys[] = {"Left", "Right", "Up", "Down"};
 
 // A menu fades in over 0.4 s: its buttons are clicked after that.
 constexpr int kMenuFadeFrames = 30;
+// How long the warm-up shows each drawing state.
+constexpr int kStateFrames = 10;
 
 class ScriptWriter {
 public:
-    ScriptWriter(uint32_t seed, int frames) : random(seed), end(frames) { text << "frames\n"; }
+    explicit ScriptWriter(uint32_t seed) : random(seed) { text << "frames\n"; }
 
+    // The script goes on for so many frames from here.
+    void PlayFor(int frames) { end = frame + frames; }
+    bool Full() const { return frame >= end - kMenuFadeFrames; }
     // The close, once the last action is done.
     std::string Finish()
     {
         text << std::max(end, frame + 1) << " close\n";
         return text.str();
     }
-    bool Full() const { return frame >= end - kMenuFadeFrames; }
 
     int Uniform(int low, int high) { return low + static_cast<int>(random() % static_cast<uint32_t>(high - low + 1)); }
     template <typename T, size_t N>
@@ -113,7 +117,7 @@ private:
     std::mt19937 random;
     std::ostringstream text;
     int frame = 0;
-    const int end;
+    int end = 0;
 };
 
 // Takes a block (the right button: its whole group in the sandbox and the editor),
@@ -162,12 +166,17 @@ void HoldArrow(ScriptWriter& script)
     script.Key("keyup", key, script.Uniform(10, 60));
 }
 
-// Opens the pause menu (or closes an open one) and clicks one of its buttons.
-void PauseMenu(ScriptWriter& script)
+// Opens the pause menu (or closes an open one) and clicks the button.
+void PauseMenuButton(ScriptWriter& script, Point button)
 {
     script.Tap("Escape");
     script.Wait(kMenuFadeFrames);
-    script.Click(script.Pick(kMenuButtons));
+    script.Click(button);
+}
+
+void PauseMenu(ScriptWriter& script)
+{
+    PauseMenuButton(script, script.Pick(kMenuButtons));
 }
 
 void BlockMenu(ScriptWriter& script)
@@ -177,15 +186,27 @@ void BlockMenu(ScriptWriter& script)
     script.Click(script.Pick(kBlockMenuButtons));
 }
 
-// A burst of new blocks of one shape, towards the block cap.
-void AddBlocks(ScriptWriter& script)
+// Esc closes the open menu; while it fades out, keys still go to it.
+void CloseMenu(ScriptWriter& script)
+{
+    script.Tap("Escape");
+    script.Wait(kMenuFadeFrames);
+}
+
+void AddBlocksOfShape(ScriptWriter& script, Point button, int blocks)
 {
     script.Tap("F2");
     script.Wait(kMenuFadeFrames);
-    const Point button = script.Pick(kAddButtons);
-    for (int blocks = script.Uniform(5, 60); blocks > 0; --blocks)
+    for (; blocks > 0; --blocks)
         script.Click(button);
-    script.Tap("Escape");
+    CloseMenu(script);
+}
+
+// A burst of new blocks of one shape, towards the block cap.
+void AddBlocks(ScriptWriter& script)
+{
+    const Point button = script.Pick(kAddButtons);
+    AddBlocksOfShape(script, button, script.Uniform(5, 60));
 }
 
 const struct {
@@ -196,6 +217,40 @@ const struct {
     {HoldArrow, 5}, {PauseMenu, 12}, {BlockMenu, 6}, {AddBlocks, 4},
 };
 
+// What a mode draws, each once: a burst of blocks, lighting off and on, the buffer views
+// round to the normal one, space mode on and off, a drag.
+void TryEverythingOnce(ScriptWriter& script)
+{
+    AddBlocksOfShape(script, script.Pick(kAddButtons), 20);
+    for (const char* key : {"G", "G", "Tab", "Tab", "Tab", "P", "P"}) {
+        script.Tap(key);
+        script.Wait(kStateFrames);
+    }
+    Drag(script);
+}
+
+// From the main menu: the sandbox (its welcome message closed), the level, the sandbox
+// again, and at last the sandbox's first save, which marks the warm-up's end.
+void WarmUp(ScriptWriter& script)
+{
+    constexpr Point kStartSandbox = {512, 342};  // in the main menu and the game's pause menu
+    constexpr Point kStartGameMode = {512, 442};
+    constexpr Point kSaveSandbox = {665, 242};
+    script.Wait(kMenuFadeFrames);
+    script.Click(kStartSandbox);
+    script.Wait(kMenuFadeFrames);
+    CloseMenu(script);
+    TryEverythingOnce(script);
+    PauseMenuButton(script, kStartGameMode);
+    script.Wait(kMenuFadeFrames);
+    TryEverythingOnce(script);
+    PauseMenuButton(script, kStartSandbox);
+    script.Wait(kMenuFadeFrames);
+    CloseMenu(script);
+    PauseMenuButton(script, kSaveSandbox);
+    CloseMenu(script);
+}
+
 }  // namespace
 
 std::string MakeSoakScript(uint32_t seed, int frames)
@@ -204,7 +259,9 @@ std::string MakeSoakScript(uint32_t seed, int frames)
     for (const auto& action : kActions)
         totalWeight += action.weight;
 
-    ScriptWriter script(seed, frames);
+    ScriptWriter script(seed);
+    WarmUp(script);
+    script.PlayFor(frames);
     while (!script.Full()) {
         int choice = script.Uniform(0, totalWeight - 1);
         for (const auto& action : kActions) {
