@@ -4,7 +4,7 @@
 // leaves its colour unchanged, so rows where every texel the sampler may read is below
 // the test leave no trace, and rows where every one is opaque draw the same unblended.
 // Drawing only the rows that show, each with the cheapest blending that gives the same
-// picture, saves the fill of a screenful per tile row where the tiles are sky.
+// picture, spares the fill of the sky above the hills and the blending of opaque ground.
 #include <cstdint>
 #include <vector>
 
