@@ -42,10 +42,12 @@ struct BlockStateFile {
     // subtracts the far larger part due to distance; in single precision a small block
     // far from its body's origin comes out with none, and the library aborts. So blocks
     // keep a radius of gyration of at least this (a one-cell block has 13.5 px) and a
-    // structure's blocks stay within twice the level's width of its first block on either
-    // axis: room for any group welded in play, and still ten times clear of the abort.
+    // structure's blocks stay within 4096 px of its first block on either axis: twenty
+    // times the widest group in the shipped maps, and the smallest block left alone at the
+    // far corner still keeps about twenty-five float steps of inertia (at 16384 px a
+    // split left it with none).
     static constexpr double kMinGyrationRadius = 10.0;
-    static constexpr float kMaxStructureSpan = 16384.0f;
+    static constexpr float kMaxStructureSpan = 4096.0f;
 
     uint32_t structureCount = 0;
     std::vector<BlockRecord> blocks;
