@@ -77,5 +77,6 @@ public:
     Node* parent = nullptr;  // for the editor's link line only; none for roots and forced adds
 
 private:
-    bool LoadAtDepth(SceneFileReader& file, int depth);
+    // parentWorld: where the parent lands once placed, null for a root (which stays put).
+    bool LoadAtDepth(SceneFileReader& file, int depth, const D3DXMATRIX* parentWorld);
 };

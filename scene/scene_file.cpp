@@ -25,6 +25,17 @@ bool ReadMatrix(TextReader& tokens, D3DXMATRIX& matrix)
             return false;
         if (!std::isfinite(entry))
             return tokens.Fail("matrix entry " + std::string(tokens.Token()) + " is not a finite number");
+        if (std::fabs(entry) > SceneFileReader::kMaxMatrixEntry)
+            return tokens.Fail("matrix entry " + std::string(tokens.Token()) + " is out of range");
+    }
+    return true;
+}
+
+bool WithinRange(const D3DXMATRIX& matrix)
+{
+    for (int k = 0; k < 16; ++k) {
+        if (!(std::fabs((&matrix._11)[k]) <= SceneFileReader::kMaxMatrixEntry))
+            return false;
     }
     return true;
 }
@@ -33,10 +44,10 @@ bool ReadMatrix(TextReader& tokens, D3DXMATRIX& matrix)
 
 bool Node::Load(SceneFileReader& file)
 {
-    return LoadAtDepth(file, 0);
+    return LoadAtDepth(file, 0, nullptr);
 }
 
-bool Node::LoadAtDepth(SceneFileReader& file, int depth)
+bool Node::LoadAtDepth(SceneFileReader& file, int depth, const D3DXMATRIX* parentWorld)
 {
     TextReader& tokens = file.tokens;
     if (depth > SceneFileReader::kMaxDepth)
@@ -49,6 +60,12 @@ bool Node::LoadAtDepth(SceneFileReader& file, int depth)
         if (!ReadMatrix(tokens, sprite.*matrix))
             return false;
     }
+    // Where the picture lands once the game places it under its parent.
+    Sprite placed = sprite;
+    if (parentWorld != nullptr)
+        placed.SetLocal(*parentWorld);
+    if (!WithinRange(placed.world))
+        return tokens.Fail("the picture's place under its parents is out of range");
     int childCount = 0;
     if (!tokens.ReadNumber("child count", childCount))
         return false;
@@ -64,7 +81,7 @@ bool Node::LoadAtDepth(SceneFileReader& file, int depth)
         node->dragged = false;
         AddChild(child, 0, true);
         node->parent = this;
-        if (!node->LoadAtDepth(file, depth + 1))
+        if (!node->LoadAtDepth(file, depth + 1, &placed.world))
             return false;
     }
     return true;

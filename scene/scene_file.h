@@ -14,6 +14,11 @@ public:
     static constexpr int kMaxDepth = 256;
     // Every frame walks and places every node; a screenful of scenery is a few dozen.
     static constexpr int kMaxNodes = 10000;
+    // Matrix entries, as stored and as each picture lands under its parents, stay within
+    // this: scenery sits within the level's pixels at modest scales, and far larger
+    // values grow past single precision in the editor's next step, saving a scene that
+    // could not be read back.
+    static constexpr float kMaxMatrixEntry = 1.0e9f;
 
     SceneFileReader(std::string_view text, std::string& error) : tokens(text, error) {}
 

@@ -150,6 +150,24 @@ std::string Chain(int depth)
     return text;
 }
 
+// A node's record with its line `line` (1-based) replaced by `row`.
+std::string WithRow(std::string record, int line, const std::string& row)
+{
+    size_t begin = 0;
+    for (int i = 1; i < line; ++i)
+        begin = record.find("\r\n", begin) + 2;
+    return record.replace(begin, record.find("\r\n", begin) - begin, row);
+}
+
+// A picture whose world lies 6e8 px along with a child moved 6e8 px further: each
+// matrix in range, the child's place under its parent not.
+std::string ChildPlacedFarOut()
+{
+    const std::string parent = WithRow(Record(1, 0, "1"), 10, "600000000 0 0 1");  // world, last row
+    const std::string child = WithRow(Record(1, 0, "0"), 18, "600000000 0 0 1");   // translation, last row
+    return parent + child + EmptyScene().substr(Record(0, 0, "0").size());
+}
+
 TEST(SceneFileTest, AFileThatIsNotWholeIsRefusedWithTheLineOfItsFault)
 {
     const std::string scene = EmptyScene();
@@ -168,6 +186,9 @@ TEST(SceneFileTest, AFileThatIsNotWholeIsRefusedWithTheLineOfItsFault)
          "line 136: file ends where the sprite index was due"},
         {"a word", Record(0, 0, "0") + "1\r\nx\r\n", "line 29: layer \"x\" is not a number"},
         {"a matrix entry that is not finite", "0 0 1 0 0 inf", "line 1: matrix entry inf is not a finite number"},
+        {"a matrix entry out of range", "0 0 1 0 0 2e38", "line 1: matrix entry 2e38 is out of range"},
+        {"a picture placed out of range under its parent", ChildPlacedFarOut(),
+         "line 53: the picture's place under its parents is out of range"},
         {"a number glued to a word", "0 0 1 0 0 1.5e", "line 1: matrix entry \"1.5e\" is not a number"},
         {"an index past int", "4294967296", "line 1: sprite index 4294967296 is out of range"},
         {"a huge child count", Record(0, 0, "2000000000"),
