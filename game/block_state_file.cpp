@@ -140,7 +140,7 @@ private:
         if (!reader.ReadNumber(what, value))
             return false;
         if (!std::isfinite(value) || std::fabs(value) > BlockStateFile::kMaxCoordinate)
-            return reader.Fail(std::string(what) + " " + std::string(reader.Token()) + " is out of range");
+            return reader.Fail(std::string(what) + " " + reader.QuotedToken() + " is out of range");
         return true;
     }
 
@@ -160,7 +160,7 @@ private:
         if (!reader.Take(what))
             return false;
         if (reader.Token() != "0" && reader.Token() != "1")
-            return reader.Fail(std::string(what) + " \"" + std::string(reader.Token()) + "\" is not 0 or 1");
+            return reader.Fail(std::string(what) + " " + reader.QuotedToken() + " is not 0 or 1");
         value = reader.Token() == "1";
         return true;
     }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "app/log.h"
 #include "game/game_state.h"
+#include "scene/scene_file.h"
 
 namespace {
 
@@ -82,16 +84,34 @@ void GameState::AddChildSprite(int spriteIndex)
 {
     if (!editorMode)
         return;
-    auto node = std::make_unique<Node>();
-    newNode = node.get();
-    for (const std::unique_ptr<Node>& root : layerRoots) {
-        if (root->HasSelected()) {
-            root->AddChild(node, spriteIndex, false);
-            return;
+    // Under the first selected node of the first layer with a selected picture; with
+    // none, straight under the chosen layer's root, with no link to it.
+    Node* root = layerRoots[selectedLayer].get();
+    bool force = true;
+    for (const std::unique_ptr<Node>& layer : layerRoots) {
+        if (layer->HasSelected()) {
+            root = layer.get();
+            force = false;
+            break;
         }
     }
-    // Nothing selected: straight under the chosen layer's root, with no link to it.
-    layerRoots[selectedLayer]->AddChild(node, spriteIndex, true);
+    int holderDepth = 0;
+    if (!force)
+        root->ChildHolder(holderDepth);
+    // Never build a scene that its file could not hold: the game would refuse to load it.
+    if (holderDepth + 1 > SceneFileReader::kMaxDepth) {
+        gLog.Print(Log::kScreen | Log::kFile, "No sprite added: sprites nest at most %d levels deep in a scene",
+                   SceneFileReader::kMaxDepth);
+        return;
+    }
+    if (NodeCount(layerRoots) >= SceneFileReader::kMaxNodes) {
+        gLog.Print(Log::kScreen | Log::kFile, "No sprite added: a scene holds at most %d nodes",
+                   SceneFileReader::kMaxNodes);
+        return;
+    }
+    auto node = std::make_unique<Node>();
+    newNode = node.get();
+    root->AddChild(node, spriteIndex, force);
 }
 
 void GameState::PickSprite(int x, int y)

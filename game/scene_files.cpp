@@ -8,7 +8,16 @@
 void GameState::SaveScene(const char* name)
 {
     const std::string path = BlockStatePath(name);
-    if (!ReplaceTextFile(path, WriteSceneLayers(layerRoots)))
+    const std::string text = WriteSceneLayers(layerRoots);
+    // Never write what the game would refuse to load: the file stays as it was.
+    SceneLayers readBack;
+    std::string error;
+    if (!ReadSceneLayers(text, readBack, error)) {
+        gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s: it would not load back: %s",
+                   path.c_str(), error.c_str());
+        return;
+    }
+    if (!ReplaceTextFile(path, text))
         gLog.Print(Log::kFile, "Could not save gamestate file: %s", path.c_str());
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/message_translation.h"
+#include "platform/quoted_excerpt.h"
 #include "platform/win32.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
@@ -33,25 +34,6 @@ const struct {
     {"mdown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE},
     {"mup", SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE},
 };
-
-// A short, printable excerpt of a word from the script for a message: a script can hold
-// anything, and its reader's terminal should not.
-std::string Quoted(const std::string& word)
-{
-    constexpr size_t kMaxQuoted = 24;
-    std::string quoted = "\"";
-    for (size_t i = 0; i < word.size() && i < kMaxQuoted; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (std::isprint(c)) {
-            quoted += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            quoted += escaped;
-        }
-    }
-    return quoted + (word.size() > kMaxQuoted ? "\"..." : "\"");
-}
 
 bool AtEnd(std::istream& fields)
 {
@@ -98,7 +80,7 @@ std::string EventFromFields(std::istream& fields, SDL_Event& event)
         name.erase(name.find_last_not_of(" \t\r") + 1);
         const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
         if (VirtualKeyFromSdl(key) == 0)
-            return "no key of the game is called " + Quoted(name);
+            return "no key of the game is called " + QuotedExcerpt(name);
         event.type = kind == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.state = event.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
@@ -113,7 +95,7 @@ std::string EventFromFields(std::istream& fields, SDL_Event& event)
             return "";
         }
     }
-    return "no event is called " + Quoted(kind);
+    return "no event is called " + QuotedExcerpt(kind);
 }
 
 constexpr size_t kMaxScriptBytes = 1 << 20;

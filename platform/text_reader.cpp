@@ -1,5 +1,7 @@
 #include "platform/text_reader.h"
 
+#include "platform/quoted_excerpt.h"
+
 bool TextReader::Take(const char* what)
 {
     SkipSpace();
@@ -10,6 +12,11 @@ bool TextReader::Take(const char* what)
         ++pos;
     token = text.substr(start, pos - start);
     return true;
+}
+
+std::string TextReader::QuotedToken() const
+{
+    return QuotedExcerpt(token);
 }
 
 bool TextReader::AtEnd()

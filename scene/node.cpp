@@ -147,23 +147,35 @@ Node* Node::DeleteSelected()
     return nullptr;
 }
 
-bool Node::AddChild(std::unique_ptr<Node>& child, int spriteIndex, bool force)
+Node* Node::ChildHolder(int& depth)
 {
-    if (selected || force) {
-        child->sprite.ref.spriteIndex = spriteIndex;
-        child->sprite.ref.layer = sprite.ref.layer;
-        child->sprite.SetLocal(sprite.world);
-        if (!force)
-            child->parent = this;
-        children.push_back(std::move(child));
-        return true;
+    if (selected) {
+        depth = 0;
+        return this;
     }
     // A node has one parent: the first selected node of the walk takes it.
-    for (const std::unique_ptr<Node>& node : children) {
-        if (node->AddChild(child, spriteIndex, false))
-            return true;
+    for (const std::unique_ptr<Node>& child : children) {
+        if (Node* holder = child->ChildHolder(depth)) {
+            ++depth;
+            return holder;
+        }
     }
-    return false;
+    return nullptr;
+}
+
+bool Node::AddChild(std::unique_ptr<Node>& child, int spriteIndex, bool force)
+{
+    int depth = 0;
+    Node* holder = force ? this : ChildHolder(depth);
+    if (holder == nullptr)
+        return false;
+    child->sprite.ref.spriteIndex = spriteIndex;
+    child->sprite.ref.layer = holder->sprite.ref.layer;
+    child->sprite.SetLocal(holder->sprite.world);
+    if (!force)
+        child->parent = holder;
+    holder->children.push_back(std::move(child));
+    return true;
 }
 
 void Node::PickNear(int x, int y, std::vector<Node*>& list)

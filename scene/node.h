@@ -56,6 +56,9 @@ public:
     // when forced), with that node's layer and placement; a forced add leaves the child
     // without a parent link. True, with child taken, when some node took it.
     bool AddChild(std::unique_ptr<Node>& child, int spriteIndex, bool force);
+    // The node an unforced AddChild hangs a child under, null when none is selected;
+    // depth is set to how many levels below this node it stands.
+    Node* ChildHolder(int& depth);
 
     // Appends every picture within 45 px of (x, y) on both axes, in walk order.
     void PickNear(int x, int y, std::vector<Node*>& list);

@@ -21,12 +21,10 @@ bool ReadMatrix(TextReader& tokens, D3DXMATRIX& matrix)
 {
     for (int k = 0; k < 16; ++k) {
         float& entry = (&matrix._11)[k];
-        if (!tokens.ReadNumber("matrix entry", entry))
+        if (!tokens.ReadExtracted("matrix entry", entry))
             return false;
-        if (!std::isfinite(entry))
-            return tokens.Fail("matrix entry " + std::string(tokens.Token()) + " is not a finite number");
         if (std::fabs(entry) > SceneFileReader::kMaxMatrixEntry)
-            return tokens.Fail("matrix entry " + std::string(tokens.Token()) + " is out of range");
+            return tokens.Fail("matrix entry " + tokens.QuotedToken() + " is out of range");
     }
     return true;
 }
@@ -54,8 +52,13 @@ bool Node::LoadAtDepth(SceneFileReader& file, int depth, const D3DXMATRIX* paren
         return tokens.Fail("nodes nest deeper than " + std::to_string(SceneFileReader::kMaxDepth) + " levels");
     if (++file.nodeCount > SceneFileReader::kMaxNodes)
         return tokens.Fail("more than " + std::to_string(SceneFileReader::kMaxNodes) + " nodes");
-    if (!tokens.ReadNumber("sprite index", sprite.ref.spriteIndex) || !tokens.ReadNumber("layer", sprite.ref.layer))
+    if (!tokens.ReadExtracted("sprite index", sprite.ref.spriteIndex) ||
+        !tokens.ReadExtracted("layer", sprite.ref.layer))
         return false;
+    // A picture on no layer of the five would be kept and never drawn.
+    if (sprite.ref.layer < 0 || sprite.ref.layer >= kSceneLayerCount)
+        return tokens.Fail("layer " + std::to_string(sprite.ref.layer) + " is not 0 to " +
+                           std::to_string(kSceneLayerCount - 1));
     for (D3DXMATRIX Sprite::*matrix : kStoredMatrices) {
         if (!ReadMatrix(tokens, sprite.*matrix))
             return false;
@@ -67,8 +70,11 @@ bool Node::LoadAtDepth(SceneFileReader& file, int depth, const D3DXMATRIX* paren
     if (!WithinRange(placed.world))
         return tokens.Fail("the picture's place under its parents is out of range");
     int childCount = 0;
-    if (!tokens.ReadNumber("child count", childCount))
+    if (!tokens.ReadExtracted("child count", childCount))
         return false;
+    // The writer never writes one; taken as none, it would hide a spoilt file.
+    if (childCount < 0)
+        return tokens.Fail("child count " + std::to_string(childCount) + " is negative");
     // Refused before any child is made, so a huge count costs nothing.
     if (childCount > SceneFileReader::kMaxNodes - file.nodeCount)
         return tokens.Fail("child count " + std::to_string(childCount) + " is more than the nodes a scene may hold");
@@ -110,8 +116,7 @@ bool ReadSceneLayers(std::string_view text, SceneLayers& layers, std::string& er
         if (!root->Load(file))
             return false;
     }
-    if (!file.tokens.AtEnd())
-        return file.tokens.Fail("unexpected data after the fifth layer");
+    // Whatever follows the fifth tree is never read.
     return true;
 }
 

@@ -1,5 +1,17 @@
 #include "scene/scene_layers.h"
 
+namespace {
+
+int SubtreeSize(const Node& node)
+{
+    int size = 1;
+    for (const std::unique_ptr<Node>& child : node.children)
+        size += SubtreeSize(*child);
+    return size;
+}
+
+}  // namespace
+
 SceneLayers EmptySceneLayers()
 {
     SceneLayers layers;
@@ -10,4 +22,12 @@ SceneLayers EmptySceneLayers()
         layers[layer]->dragged = false;
     }
     return layers;
+}
+
+int NodeCount(const SceneLayers& layers)
+{
+    int count = 0;
+    for (const std::unique_ptr<Node>& root : layers)
+        count += SubtreeSize(*root);
+    return count;
 }

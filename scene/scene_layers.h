@@ -11,3 +11,6 @@ using SceneLayers = std::array<std::unique_ptr<Node>, kSceneLayerCount>;
 
 // Five empty roots, each tagged with its layer, neither selected nor dragged.
 SceneLayers EmptySceneLayers();
+
+// Every node of the five trees, roots included.
+int NodeCount(const SceneLayers& layers);

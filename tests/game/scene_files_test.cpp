@@ -1,5 +1,7 @@
 // Loading and saving the five scene layers through the game state's scene files.
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "scene/scene_file.h"
 #include "tests/scene/scene_trees.h"
@@ -109,6 +111,88 @@ TEST_F(SceneFilesTest, AnAnimatedLoadMovesLayer0sTopmostSelectedPicturesOnly)
     const Node& far = *gGameState.layerRoots[2]->children[0];
     EXPECT_TRUE(far.selected);
     EXPECT_FALSE(far.sprite.animating);
+}
+
+// Nodes of the five layers, roots included, and how deep the deepest lies below its root.
+void Measure(const Node& node, int depth, int& nodes, int& deepest)
+{
+    ++nodes;
+    deepest = std::max(deepest, depth);
+    for (const std::unique_ptr<Node>& child : node.children)
+        Measure(*child, depth + 1, nodes, deepest);
+}
+
+std::pair<int, int> NodesAndDepth()
+{
+    int nodes = 0, deepest = 0;
+    for (const std::unique_ptr<Node>& root : gGameState.layerRoots)
+        Measure(*root, 0, nodes, deepest);
+    return {nodes, deepest};
+}
+
+// The editor's pick of one sprite, as a click makes it.
+void SelectOnly(Node* node)
+{
+    for (const std::unique_ptr<Node>& root : gGameState.layerRoots)
+        root->ClearSelected();
+    node->selected = true;
+}
+
+// The editor builds up to the reader's limits and no further, saying why on screen and in
+// the log; what it built saves and loads back.
+TEST_F(SceneFilesTest, TheEditorBuildsUpToWhatAFileCanHoldAndNoFurther)
+{
+    gGameState.editorMode = true;
+    // 256 sprites each under the last: 256 levels below layer 0's root.
+    gGameState.AddChildSprite(1);
+    Node* top = gGameState.newNode;
+    for (int level = 2; level <= 256; ++level) {
+        SelectOnly(gGameState.newNode);
+        gGameState.AddChildSprite(1);
+    }
+    EXPECT_EQ(NodesAndDepth(), std::make_pair(5 + 256, 256));
+    Node* deepest = gGameState.newNode;
+    SelectOnly(deepest);
+    gGameState.AddChildSprite(2);
+    EXPECT_TRUE(deepest->children.empty());
+    EXPECT_EQ(gGameState.newNode, deepest);
+    const char* const tooDeep = "No sprite added: sprites nest at most 256 levels deep in a scene";
+    EXPECT_EQ(ScreenCount(tooDeep), 1);
+    EXPECT_EQ(Occurrences(LogFile(), std::string(tooDeep) + "\n"), 1);
+
+    // Then siblings under the top one, up to 10000 nodes.
+    SelectOnly(top);
+    for (int nodes = NodesAndDepth().first; nodes < 10000; ++nodes)
+        gGameState.AddChildSprite(3);
+    EXPECT_EQ(NodesAndDepth(), std::make_pair(10000, 256));
+    gGameState.AddChildSprite(3);
+    EXPECT_EQ(NodesAndDepth(), std::make_pair(10000, 256));
+    const char* const tooMany = "No sprite added: a scene holds at most 10000 nodes";
+    EXPECT_EQ(ScreenCount(tooMany), 1);
+    EXPECT_EQ(Occurrences(LogFile(), std::string(tooMany) + "\n"), 1);
+
+    gGameState.SaveScene("SceneState9.pzl");
+    gGameState.layerRoots = EmptySceneLayers();
+    ASSERT_TRUE(gGameState.LoadScene("SceneState9.pzl", 0.0f, false));
+    EXPECT_EQ(NodesAndDepth(), std::make_pair(10000, 256));
+}
+
+// Layers built past a limit by other means are not written: the old file stays.
+TEST_F(SceneFilesTest, LayersPastALimitAreNotSaved)
+{
+    WriteMap("SceneState6.pzl", "the old scene");
+    Node* node = gGameState.layerRoots[3].get();
+    for (int level = 1; level <= 257; ++level)
+        node = Add(*node, 4, 10, 10);
+
+    gGameState.SaveScene("SceneState6.pzl");
+
+    EXPECT_EQ(ReadMap("SceneState6.pzl"), "the old scene");
+    const std::string refusal = "Could not save gamestate file: ../assets/blockstates/SceneState6.pzl: it would not "
+                                "load back: line ";
+    EXPECT_EQ(Occurrences(LogFile(), refusal), 1);
+    EXPECT_EQ(ScreenCount(refusal), 1);
+    EXPECT_NE(LogFile().find("nodes nest deeper than 256 levels\n"), std::string::npos);
 }
 
 }  // namespace

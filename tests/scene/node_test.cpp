@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene/node.h"
+#include "scene/scene_canvas.h"
 #include "tests/scene/scene_trees.h"
 
 using namespace scenetest;
@@ -278,6 +279,71 @@ TEST(NodeTest, APickListsPicturesInWalkOrderAndSkipsBareNodes)
     std::vector<Node*> list;
     root->PickNear(10, 10, list);
     EXPECT_EQ(list, (std::vector<Node*>{deep, later}));
+}
+
+// Records what a tree hands the canvas: its sprites by index and its lines.
+class RecordingCanvas : public SceneCanvas {
+public:
+    struct Line {
+        float x1, y1, x2, y2;
+        uint32_t colour;
+        bool operator==(const Line& o) const
+        {
+            return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && colour == o.colour;
+        }
+    };
+
+    void QueueSprite(int, int spriteIndex, const D3DXMATRIX&) override { sprites.push_back(spriteIndex); }
+    void AddLine(float x1, float y1, float x2, float y2, uint32_t colour) override
+    {
+        lines.push_back({x1, y1, x2, y2, colour});
+    }
+    bool IsBlockVisible(const Block*) const override { return true; }
+    void AddSketchLine(float, float, float, float, int, uint32_t) override { ADD_FAILURE() << "a sketch line"; }
+    void DrawPolygonOutline(const float*, int, uint32_t) override { ADD_FAILURE() << "an outline"; }
+
+    std::vector<int> sprites;
+    std::vector<Line> lines;
+};
+
+void PrintTo(const RecordingCanvas::Line& l, std::ostream* out)
+{
+    *out << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") " << std::hex << l.colour;
+}
+
+// Only a selected picture shows links: a selected node without one, a root chosen with Q
+// or a bare grouping node, draws none, neither to its children nor below them.
+TEST(NodeTest, LinksAreDrawnFromASelectedPictureOnly)
+{
+    using Line = RecordingCanvas::Line;
+    // Root, then a bare node G at (100, 100), then picture P at (150, 100), then
+    // picture C at (200, 100).
+    const struct {
+        const char* name;
+        int selected;  // 0 root, 1 G, 2 P
+        std::vector<Line> lines;
+    } cases[] = {
+        {"the root, chosen with Q", 0, {}},
+        {"a bare grouping node", 1, {}},
+        {"a picture under a bare node",
+         2,
+         {{130, 120, 170, 80, 0xFF808000}, {170, 120, 130, 80, 0xFF800080},  // P's cross, no white line
+          {150, 100, 200, 100, 0xFF010100}}},                                 // P to C
+    };
+    for (const auto& c : cases) {
+        auto root = Root();
+        Node* g = Add(*root, 0, 100, 100);
+        Node* p = Add(*g, 2, 150, 100);
+        Add(*p, 3, 200, 100);
+        Node* nodes[] = {root.get(), g, p};
+        nodes[c.selected]->selected = true;
+
+        RecordingCanvas canvas;
+        root->Draw(canvas, false);
+
+        EXPECT_EQ(canvas.lines, c.lines) << c.name;
+        EXPECT_EQ(canvas.sprites, (std::vector<int>{2, 3})) << c.name;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "scene/scene_file.h"
 #include "tests/scene/scene_trees.h"
@@ -129,6 +130,60 @@ TEST(SceneFileTest, LoadedNodesHoldTheirTreeAndOnlyPictures12To14AreSelected)
     EXPECT_TRUE(layers[2]->children[1]->selected);
 }
 
+// Layer 0's root placed at (50, 60), holding a picture 7 whose six matrices differ from
+// each other: local, world, rotation (a quarter turn), translation, scale and home, in
+// the file's order.
+const char* const kHandWrittenLayer0 =
+    "0\r\n0\r\n"
+    "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n"
+    "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n50 60 0 1\r\n"
+    "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n"
+    "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n"
+    "10 0 0 0\r\n0 10 0 0\r\n0 0 0 0\r\n0 0 0 1\r\n"
+    "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n"
+    "1\r\n"
+    "7\r\n0\r\n"
+    "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n10 20 0 1\r\n"
+    "0 3 0 0\r\n-2 0 0 0\r\n0 0 1 0\r\n110 220 0 1\r\n"
+    "0 1 0 0\r\n-1 0 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n"
+    "1 0 0 0\r\n0 1 0 0\r\n0 0 1 0\r\n100 200 0 1\r\n"
+    "2 0 0 0\r\n0 3 0 0\r\n0 0 1 0\r\n0 0 0 1\r\n"
+    "4 0 0 0\r\n0 5 0 0\r\n0 0 1 0\r\n30 40 0 1\r\n"
+    "0\r\n";
+
+TEST(SceneFileTest, AHandWrittenRecordFillsEachMatrixFromItsOwnRows)
+{
+    const std::string text = kHandWrittenLayer0 + EmptyScene().substr(Record(0, 0, "0").size());
+    SceneLayers layers;
+    std::string error;
+    ASSERT_TRUE(ReadSceneLayers(text, layers, error)) << error;
+    ASSERT_EQ(layers[0]->children.size(), 1u);
+    const Sprite& s = layers[0]->children[0]->sprite;
+    EXPECT_EQ(s.ref.spriteIndex, 7);
+    const struct {
+        const char* name;
+        const D3DXMATRIX& m;
+        float _11, _12, _21, _22, _41, _42;
+    } matrices[] = {
+        {"local", s.local, 1, 0, 0, 1, 10, 20},        {"world", s.world, 0, 3, -2, 0, 110, 220},
+        {"rotation", s.rotation, 0, 1, -1, 0, 0, 0},   {"translation", s.translation, 1, 0, 0, 1, 100, 200},
+        {"scale", s.scale, 2, 0, 0, 3, 0, 0},          {"home", s.home, 4, 0, 0, 5, 30, 40},
+    };
+    for (const auto& m : matrices) {
+        EXPECT_EQ((std::vector<float>{m.m._11, m.m._12, m.m._21, m.m._22, m.m._41, m.m._42}),
+                  (std::vector<float>{m._11, m._12, m._21, m._22, m._41, m._42}))
+            << m.name;
+    }
+    // And written back as it was.
+    EXPECT_EQ(WriteSceneLayers(layers), text);
+
+    // Placed under its root: a quarter turn of the 2 x 3 scale, at the root's position
+    // plus its own offset.
+    layers[0]->PropagateTransform();
+    EXPECT_EQ((std::vector<float>{s.world._11, s.world._12, s.world._21, s.world._22, s.world._41, s.world._42}),
+              (std::vector<float>{0, 3, -2, 0, 150, 260}));
+}
+
 TEST(SceneFileTest, LooseSpacingAndEitherExponentWidthAreRead)
 {
     std::string text = EmptyScene();
@@ -168,6 +223,37 @@ std::string ChildPlacedFarOut()
     return parent + child + EmptyScene().substr(Record(0, 0, "0").size());
 }
 
+// What the stream's numeric extraction reads is read as it would be; whatever follows the
+// fifth tree is never read.
+TEST(SceneFileTest, WhatTheStreamExtractionReadsIsRead)
+{
+    const std::string scene = EmptyScene();
+    const struct {
+        const char* name;
+        std::string text;
+        float scale;   // layer 0's scale._11
+        int children;  // under layer 0's root
+    } cases[] = {
+        {"a plus sign on an entry", WithRow(Record(0, 0, "0"), 19, "+10 0 0 0"), 10, 0},
+        {"an entry too small for a float", WithRow(Record(0, 0, "0"), 19, "1e-50 0 0 0"), 0, 0},
+        {"a plus sign on a count", Record(0, 0, "+1") + Record(4, 0, "0"), 10, 1},
+        {"words after the fifth tree", scene + "0\r\ncloud \x1b[2J\r\n", 10, 0},
+        {"a sixth tree", scene + Record(0, 0, "2000000000"), 10, 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        // Layer 0's record as given, then the other four layers.
+        if (text.size() < scene.size())
+            text += scene.substr(Record(0, 0, "0").size());
+        SceneLayers layers;
+        std::string error;
+        ASSERT_TRUE(ReadSceneLayers(text, layers, error)) << c.name << ": " << error;
+        EXPECT_EQ(layers[0]->sprite.scale._11, c.scale) << c.name;
+        EXPECT_EQ(layers[0]->children.size(), static_cast<size_t>(c.children)) << c.name;
+        EXPECT_EQ(layers[4]->sprite.ref.layer, 4) << c.name;
+    }
+}
+
 TEST(SceneFileTest, AFileThatIsNotWholeIsRefusedWithTheLineOfItsFault)
 {
     const std::string scene = EmptyScene();
@@ -185,18 +271,22 @@ TEST(SceneFileTest, AFileThatIsNotWholeIsRefusedWithTheLineOfItsFault)
         {"missing child", Record(0, 0, "1") + scene.substr(Record(0, 0, "0").size()),
          "line 136: file ends where the sprite index was due"},
         {"a word", Record(0, 0, "0") + "1\r\nx\r\n", "line 29: layer \"x\" is not a number"},
-        {"a matrix entry that is not finite", "0 0 1 0 0 inf", "line 1: matrix entry inf is not a finite number"},
-        {"a matrix entry out of range", "0 0 1 0 0 2e38", "line 1: matrix entry 2e38 is out of range"},
+        {"a matrix entry that is not finite", "0 0 1 0 0 inf", "line 1: matrix entry \"inf\" is not a number"},
+        {"a matrix entry past float", "0 0 1 0 0 -1e39", "line 1: matrix entry \"-1e39\" is out of range"},
+        {"a matrix entry out of range", "0 0 1 0 0 2e38", "line 1: matrix entry \"2e38\" is out of range"},
         {"a picture placed out of range under its parent", ChildPlacedFarOut(),
          "line 53: the picture's place under its parents is out of range"},
         {"a number glued to a word", "0 0 1 0 0 1.5e", "line 1: matrix entry \"1.5e\" is not a number"},
-        {"an index past int", "4294967296", "line 1: sprite index 4294967296 is out of range"},
+        {"an index past int", "4294967296", "line 1: sprite index \"4294967296\" is out of range"},
+        {"two signs", "+-1", "line 1: sprite index \"+-1\" is not a number"},
+        {"a layer past 4", Record(3, 5, "0"), "line 2: layer 5 is not 0 to 4"},
+        {"a negative layer", Record(0, 0, "1") + Record(3, -1, "0"), "line 29: layer -1 is not 0 to 4"},
+        {"a negative child count", Record(0, 0, "-1"), "line 27: child count -1 is negative"},
         {"a huge child count", Record(0, 0, "2000000000"),
          "line 27: child count 2000000000 is more than the nodes a scene may hold"},
         {"child counts past the cap", manyNodes,
          "line 243054: child count 1001 is more than the nodes a scene may hold"},
         {"nested too deep", Chain(300), "line 6939: nodes nest deeper than 256 levels"},
-        {"data after the fifth layer", scene + "0\r\n", "line 136: unexpected data after the fifth layer"},
     };
     for (const auto& c : cases) {
         SceneLayers layers;

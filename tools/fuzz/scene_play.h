@@ -1,6 +1,7 @@
 #pragma once
 // What the scene fuzzer does with a scene that loaded, shared with the test that
 // replays its corpus.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@ inline void PlayWithScene()
     }
 }
 
-// Whatever the game saves it must read back, and write again the same.
+// Whatever the game saves it must read back, and write again the same; a save it
+// refuses leaves no file behind to read.
 inline bool SavesAndReadsBack()
 {
     std::string first, second;
+    std::remove("../assets/blockstates/fuzz.db");
     gGameState.SaveScene("fuzz.db");
     if (!ReadTextFile("../assets/blockstates/fuzz.db", first) || !gGameState.LoadScene("fuzz.db", 0.0f, false))
         return false;
