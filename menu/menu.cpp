@@ -80,7 +80,7 @@ void Menu::ShowMessage()
     StartFadeIn();
     message = kSandboxWelcome;
     type = kMessageBox;
-    buttons = MenuButtonsOf(kMessageBox, ScreenCentreX(), gGameState.sandbox, gGameState.editorMode);
+    buttons = MessageBoxButtons(ScreenCentreX());
 }
 
 void Menu::Update()

@@ -60,9 +60,7 @@ constexpr ButtonRow kEditorOnRow = {"Activate Level Editor Mode", -128, 700, 256
 constexpr ButtonRow kEditorOffRow = {"Deactivate Level Editor Mode", -128, 700, 256, 64, Menu::kEditorOff, kRed,
                                      24};
 
-constexpr ButtonRow kMessageBoxRows[] = {
-    {"Ok", -128, 650, 256, 85, Menu::kResume, kGreen, 19},
-};
+constexpr ButtonRow kMessageBoxRow = {"Ok", -128, 650, 256, 85, Menu::kResume, kGreen, 19};
 
 Menu::Button MakeButton(const ButtonRow& row, int cx)
 {
@@ -93,9 +91,12 @@ std::vector<Menu::Button> MenuButtonsOf(int menuType, int cx, bool sandbox, bool
         return MakeButtons(kMainMenuRows, cx);
     case Menu::kGamePause:
         return MakeButtons(kGamePauseRows, cx);
-    case Menu::kMessageBox:
-        return MakeButtons(kMessageBoxRows, cx);
     default:
         return MakeButtons(kSandboxPauseRows, cx);
     }
+}
+
+std::vector<Menu::Button> MessageBoxButtons(int cx)
+{
+    return {MakeButton(kMessageBoxRow, cx)};
 }
