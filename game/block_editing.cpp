@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/log.h"
+#include "game/block_shapes.h"
 #include "game/game_state.h"
 #include "platform/random.h"
 #include "world/block.h"
@@ -31,58 +32,6 @@ constexpr struct {
     {BlockColour::kWhite, BlockColour::kBlue},  {BlockColour::kBlue, BlockColour::kYellow},
     {BlockColour::kYellow, BlockColour::kRed},
 };
-
-// An outline x coordinate of a block of n cells.
-enum class OutlineX { kZero, kOneCell, kLength, kLastCell };
-
-struct OutlineVertex {
-    OutlineX x;
-    float y;
-};
-
-struct SideFlags {
-    bool top, bottom, left, right;
-};
-
-// The five block shapes: outline, and the side flags of the first, inner and last cell
-// and of a block of one cell.
-struct BlockShape {
-    OutlineVertex outline[4];
-    SideFlags first, inner, last, single;
-};
-
-constexpr BlockShape kBlockShapes[] = {
-    // 0: rectangle
-    {{{OutlineX::kZero, 0}, {OutlineX::kLength, 0}, {OutlineX::kLength, 36}, {OutlineX::kZero, 36}},
-     {1, 1, 1, 0}, {1, 1, 0, 0}, {1, 1, 0, 1}, {1, 1, 1, 1}},
-    // 1: flat over the first cell, sloping down to the bottom right corner
-    {{{OutlineX::kZero, 0}, {OutlineX::kOneCell, 0}, {OutlineX::kLength, 36}, {OutlineX::kZero, 36}},
-     {1, 1, 1, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}, {1, 1, 1, 0}},
-    // 2: flat under the first cell, sloping up to the top right corner
-    {{{OutlineX::kZero, 0}, {OutlineX::kLength, 0}, {OutlineX::kOneCell, 36}, {OutlineX::kZero, 36}},
-     {1, 1, 1, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 0}},
-    // 3: sloping up from the bottom left corner, flat over the last cell
-    {{{OutlineX::kLastCell, 0}, {OutlineX::kLength, 0}, {OutlineX::kLength, 36}, {OutlineX::kZero, 36}},
-     {0, 1, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 1}, {1, 1, 0, 1}},
-    // 4: sloping down from the top left corner, flat under the last cell
-    {{{OutlineX::kZero, 0}, {OutlineX::kLength, 0}, {OutlineX::kLength, 36}, {OutlineX::kLastCell, 36}},
-     {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}, {1, 1, 0, 1}},
-};
-
-float OutlineCoordinate(OutlineX x, int cellCount)
-{
-    switch (x) {
-    case OutlineX::kOneCell:
-        return kCellWidth;
-    case OutlineX::kLength:
-        return static_cast<float>(kCellWidth * cellCount);
-    case OutlineX::kLastCell:
-        return static_cast<float>(kCellWidth * (cellCount - 1));
-    case OutlineX::kZero:
-        break;
-    }
-    return 0.0f;
-}
 
 const SideFlags& FlagsOfCell(const BlockShape& shape, int index, int cellCount)
 {

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-// One tutorial window, placed in the level in world pixels.
+// One tutorial window, placed in the level in world pixels. The menu owns the list
+// (Menu::TutorialWindow names this type); the level flow puts windows up.
 struct TutorialWindow {
     unsigned x, y;
     unsigned w, h;
@@ -10,6 +11,11 @@ struct TutorialWindow {
     float alpha;     // 0 to 0.7
     float fadeRate;  // alpha per second; 0 once a bound is reached
     std::string text;
+
+    // One frame of the fade (game/tutorial_window.cpp); the menu runs it while no menu shows.
+    void UpdateFade();
+    // Border and text of a window without a picture. The menu draws it, through the link.
+    void Draw() const;
 };
 
 // What the game and the frame ask of the menu, which sits above them: the menu
@@ -23,6 +29,8 @@ public:
     virtual std::vector<TutorialWindow>& TutorialWindows() = 0;
     // The sandbox's welcome message box, shown as the sandbox starts.
     virtual void ShowMessage() = 0;
+    // What TutorialWindow::Draw draws: the frame asks it for a window without a picture.
+    virtual void DrawTutorialWindow(const TutorialWindow& window) const = 0;
 
 protected:
     ~MenuLink() = default;

@@ -16,9 +16,6 @@ constexpr const char* kSandboxWelcome =
     "groups. You can change selected block color by pressing space. You can change type by middle clicking. You "
     "can move the camera with the arrow keys. Also, you can delete blocks with the delete key.";
 
-// A tutorial window fades in up to this opacity.
-constexpr float kWindowMaxAlpha = 0.7f;
-
 // Half the screen's width in screen units, as the button tables count from it.
 int ScreenCentreX()
 {
@@ -80,7 +77,7 @@ void Menu::ShowMessage()
     StartFadeIn();
     message = kSandboxWelcome;
     type = kMessageBox;
-    buttons = MenuButtonsOf(kMessageBox, ScreenCentreX(), gGameState.sandbox, gGameState.editorMode);
+    buttons = MessageBoxButtons(ScreenCentreX());
 }
 
 void Menu::Update()
@@ -88,7 +85,7 @@ void Menu::Update()
     if (!visible) {
         // Tutorial windows wait while a menu shows.
         for (TutorialWindow& window : windows)
-            UpdateFade(window);
+            window.UpdateFade();
         return;
     }
     // Real time since the fade began, not summed frame deltas.
@@ -108,17 +105,4 @@ void Menu::Update()
         }
     }
     gRenderer.SetMenuAlpha(alpha);
-}
-
-void Menu::UpdateFade(TutorialWindow& window)
-{
-    window.alpha += window.fadeRate * gTimer.GetDelta();
-    if (window.alpha < 0.0f) {
-        window.alpha = 0.0f;
-        window.fadeRate = 0.0f;
-    }
-    if (window.alpha > kWindowMaxAlpha) {
-        window.alpha = kWindowMaxAlpha;
-        window.fadeRate = 0.0f;
-    }
 }

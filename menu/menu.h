@@ -69,8 +69,6 @@ public:
     void ShowMessage() override;
     // Once per main-loop pass: the menu fade, or the tutorial windows' while no menu shows.
     void Update();
-    // One frame of a tutorial window's fade-in (TutorialWindow::UpdateFade).
-    static void UpdateFade(TutorialWindow& window);
 
     // Every window message while a menu is visible (menu/menu_messages.cpp).
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,13 +76,13 @@ public:
     // What the game asks (MenuLink).
     bool IsVisible() const override { return visible; }
     std::vector<TutorialWindow>& TutorialWindows() override { return windows; }
+    // Border and text of a tutorial window without a picture (TutorialWindow::Draw).
+    void DrawTutorialWindow(const TutorialWindow& window) const override;
 
     // What the frame draws (MenuDrawing; menu/menu_drawing.cpp).
     std::vector<MenuButtonFace> ButtonFaces() const override;
     // The menu's texts: credits, code libraries, help lines, message box, labels.
     void Draw() const override;
-    // Border and text of a tutorial window without a picture (TutorialWindow::Draw).
-    void DrawTutorialWindow(const TutorialWindow& window) const override;
 
     // A menu is shown (also while it fades out).
     bool visible;

@@ -1,26 +1,15 @@
 // The menu's answer to every window message while it is visible, and the buttons' actions.
-#include <iterator>
-
 #include "app/log.h"
 #include "app/running.h"
 #include "app/view.h"
 #include "game/game_state.h"
+#include "menu/button_tables.h"
 #include "menu/menu.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
 #include "world/physics.h"
 
 namespace {
-
-// Actions 7 to 17: the shape and cell count of the block each adds.
-constexpr struct {
-    int shape, cells;
-} kAddedBlocks[] = {
-    {0, 1}, {0, 2}, {0, 4},          // small, medium, wide
-    {3, 3}, {1, 3}, {4, 3}, {2, 3},  // wide up left, up right, down left, down right
-    {3, 2}, {1, 2}, {4, 2}, {2, 2},  // small up left, up right, down left, down right
-};
-static_assert(std::size(kAddedBlocks) == Menu::kAddSmallDownRight - Menu::kAddSmallBlock + 1);
 
 // New blocks appear this far right of and below the view's top-left corner.
 constexpr float kNewBlockInset = 20.0f;
@@ -48,9 +37,8 @@ void ReloadCurrentMap()
     gPhysics.ResetHero();
 }
 
-void AddBlock(int action)
+void AddBlock(const ButtonTables::AddedBlock& block)
 {
-    const auto& block = kAddedBlocks[action - Menu::kAddSmallBlock];
     gGameState.AddBlock(block.shape, block.cells, gView.ScreenToWorldX(kNewBlockInset),
                         gView.ScreenToWorldY(kNewBlockInset));
 }
@@ -110,8 +98,8 @@ void Menu::Button::DoAction() const
         gMenu.Close();
         break;
     default:
-        if (what >= kAddSmallBlock && what <= kAddSmallDownRight)
-            AddBlock(what);
+        if (const ButtonTables::AddedBlock* block = ButtonTables::AddedBlockOf(what))
+            AddBlock(*block);
         else
             gMenu.Close();
         break;

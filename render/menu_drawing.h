@@ -21,8 +21,6 @@ public:
     virtual std::vector<MenuButtonFace> ButtonFaces() const = 0;
     // Menu::Draw: the menu's texts over the frame, while a menu is visible.
     virtual void Draw() const = 0;
-    // Menu::TutorialWindow::Draw: border and text of a window without a picture.
-    virtual void DrawTutorialWindow(const TutorialWindow& window) const = 0;
 
 protected:
     ~MenuDrawing() = default;

@@ -130,6 +130,6 @@ bool Renderer::DrawTutorialWindows()
     // Border and text over the panels, so the text stays black under the panels' white.
     for (const TutorialWindow& window : gMenuLink->TutorialWindows())
         if (static_cast<unsigned>(window.icon) >= textures.tutorialWindowTextures.size())
-            gMenuDrawing->DrawTutorialWindow(window);
+            window.Draw();
     return true;
 }

@@ -103,8 +103,7 @@ bool FontFace::Render(unsigned character, Glyph* glyph) const
     return true;
 }
 
-void DrawTextOnImage(Image* image, const FontFace& face, const std::string& text, const TextRect& rect,
-                     unsigned flags, const uint8_t colour[4])
+TextLayout LayoutTextWithFace(const FontFace& face, const std::string& text, const TextRect& rect, unsigned flags)
 {
     FontFace::Glyph glyph;
     auto measure = [&](const char* s, size_t n) {
@@ -114,7 +113,14 @@ void DrawTextOnImage(Image* image, const FontFace& face, const std::string& text
                 width += glyph.advance;
         return width;
     };
-    const TextLayout layout = LayoutText(text, rect, flags, face.Height(), measure);
+    return LayoutText(text, rect, flags, face.Height(), measure);
+}
+
+void DrawTextOnImage(Image* image, const FontFace& face, const std::string& text, const TextRect& rect,
+                     unsigned flags, const uint8_t colour[4])
+{
+    FontFace::Glyph glyph;
+    const TextLayout layout = LayoutTextWithFace(face, text, rect, flags);
     for (const TextLine& line : layout.lines) {
         int pen = line.x;
         for (size_t i = line.begin; i < line.end; ++i) {

@@ -37,6 +37,8 @@ private:
     int ascent = 0;
 };
 
+// Lays text out in rect with the DT_ layout flags, measured with the face.
+TextLayout LayoutTextWithFace(const FontFace& face, const std::string& text, const TextRect& rect, unsigned flags);
 // Draws text into an image with the DT_ layout flags, blending colour (RGBA) by the
 // glyphs' coverage. Used to put captions into generated pictures.
 void DrawTextOnImage(Image* image, const FontFace& face, const std::string& text, const TextRect& rect,

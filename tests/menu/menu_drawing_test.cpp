@@ -192,7 +192,8 @@ TEST_F(MenuDrawingTest, TutorialBorderDarkensWithTheWindowAndStaysFullyBlack)
     } cases[] = {{0.0f, 0x00000000}, {0.3f, 0x7F000000}, {0.6f, 0xFF000000}, {0.7f, 0xFF000000}};
     for (const auto& c : cases) {
         gRenderer.queues.sketchLines.clear();
-        gMenu.DrawTutorialWindow({300, 200, 256, 128, 1000, c.alpha, 0.0f, "Build a big ramp!"});
+        const Menu::TutorialWindow window{300, 200, 256, 128, 1000, c.alpha, 0.0f, "Build a big ramp!"};
+        window.Draw();
         ASSERT_EQ(gRenderer.queues.sketchLines.size(), 4u);
         for (const Renderer::SketchLine& line : gRenderer.queues.sketchLines)
             EXPECT_EQ(line.colour, c.border) << c.alpha;

@@ -84,6 +84,28 @@ TEST_F(MenuTest, TutorialWindowsWaitForTheMenuToFadeOutThenFadeIn)
     }
 }
 
+// One frame of a window's fade stops at either bound and stays there.
+TEST_F(MenuTest, ATutorialWindowsFadeStopsAtItsBounds)
+{
+    const struct {
+        float alpha, fadeRate;
+        float alphaAfter, fadeRateAfter;
+    } cases[] = {
+        {0.2f, 1.0f, 0.3f, 1.0f},
+        {0.65f, 1.0f, 0.7f, 0.0f},
+        {0.05f, -1.0f, 0.0f, 0.0f},
+        {0.7f, 0.0f, 0.7f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.alpha << " at " << c.fadeRate << " per second");
+        Menu::TutorialWindow window{300, 200, 256, 256, 0, c.alpha, c.fadeRate, "Build a big ramp!"};
+        AdvanceFrame(0.1);
+        window.UpdateFade();
+        EXPECT_NEAR(window.alpha, c.alphaAfter, 1e-6);
+        EXPECT_EQ(window.fadeRate, c.fadeRateAfter);
+    }
+}
+
 TEST_F(MenuTest, TheMessageBoxPausesThePhysicsUntilItCloses)
 {
     gMenu.Open(Menu::kSandboxPause);

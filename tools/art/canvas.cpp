@@ -92,6 +92,11 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float lineWidth, const
 
 void Canvas::Polygon(const std::vector<Point>& points, const Colour& colour)
 {
+    Polygon(points, [=](float, float) { return colour; });
+}
+
+void Canvas::Polygon(const std::vector<Point>& points, const std::function<Colour(float, float)>& paint)
+{
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     for (const Point& p : points) {
         minX = std::min(minX, p.x);
@@ -114,7 +119,7 @@ void Canvas::Polygon(const std::vector<Point>& points, const Colour& colour)
               }
               return inside ? -best : best;
           },
-          [=](float, float) { return colour; }, static_cast<int>(minX - 2), static_cast<int>(minY - 2),
+          paint, static_cast<int>(minX - 2), static_cast<int>(minY - 2),
           static_cast<int>(maxX + 3), static_cast<int>(maxY + 3));
 }
 

@@ -34,6 +34,8 @@ public:
     void RoundRect(float x0, float y0, float x1, float y1, float radius, const Colour& colour);
     void Line(float x0, float y0, float x1, float y1, float width, const Colour& colour);
     void Polygon(const std::vector<Point>& points, const Colour& colour);
+    // Paints each pixel inside the polygon with the colour paint gives for it.
+    void Polygon(const std::vector<Point>& points, const std::function<Colour(float, float)>& paint);
     // Vertical gradient over the whole canvas (top colour to bottom colour).
     void VerticalGradient(const Colour& top, const Colour& bottom);
     void Fill(const Colour& colour);

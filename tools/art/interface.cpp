@@ -3,54 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "art.h"
+#include "button_pictures.h"
+#include "game/block_shapes.h"
 #include "platform/gfx/font_face.h"
 
 namespace {
-
-// Menu colours (the game's block colours as 0xRRGGBB).
-constexpr uint32_t kGreen = 0x4B974A, kRed = 0xC4281B, kWhite = 0xF2F3F2, kYellow = 0xF5CD2F, kBlue = 0x0D69AB;
-
-enum Shape { kNoShape, kSmall, kMedium, kWide, kUpLeft, kUpRight, kDownLeft, kDownRight };
-
-struct ButtonArt {
-    const char* label;
-    uint32_t colour;
-    Shape shape;
-};
-
-// Button%i.png by icon number.
-const ButtonArt kButtons[] = {
-    {"Level Editor", kWhite, kNoShape},          // 0
-    {"Medium", kBlue, kMedium},                  // 1
-    {"Add Block", kBlue, kSmall},                // 2
-    {"Save Blocks", kBlue, kNoShape},            // 3
-    {"Small", kBlue, kSmall},                    // 4
-    {"Small Down Left", kRed, kDownLeft},        // 5
-    {"Small Down Right", kRed, kDownRight},      // 6
-    {"Small Up Left", kRed, kUpLeft},            // 7
-    {"Small Up Right", kRed, kUpRight},          // 8
-    {"Wide", kBlue, kWide},                      // 9
-    {"Wide Down Left", kYellow, kDownLeft},      // 10
-    {"Wide Up Left", kYellow, kUpLeft},          // 11
-    {"Wide Up Right", kYellow, kUpRight},        // 12
-    {"Exit", kRed, kNoShape},                    // 13
-    {"Start Game Mode", kBlue, kNoShape},        // 14
-    {"Sandbox Menu", kGreen, kNoShape},          // 15
-    {"Reload Sandbox", kYellow, kNoShape},       // 16
-    {"Resume", kGreen, kNoShape},                // 17
-    {"Save Sandbox", kBlue, kNoShape},           // 18
-    {"Ok", kGreen, kNoShape},                    // 19
-    {"Start New Game", kGreen, kNoShape},        // 20
-    {"Restart Level", kYellow, kNoShape},        // 21
-    {"Resume Game", kGreen, kNoShape},           // 22
-    {"Start Sandbox Mode", kBlue, kNoShape},     // 23
-    {"Leave Level Editor", kRed, kNoShape},      // 24
-    {"Wide Down Right", kYellow, kDownRight},    // 25
-};
 
 // The nine tutorial windows (TutorialWindow1.png is window 0).
 const char* const kTutorials[] = {
@@ -88,43 +50,84 @@ void Text(Canvas& canvas, const FontFace& face, const std::string& text, TextRec
         }
 }
 
-void ShapeIcon(Canvas& c, Shape shape, float x, float y, float cell, const Colour& colour)
+// 0xRRGGBB of a block colour word 0x00BBGGRR.
+uint32_t RgbOf(uint32_t blockColour)
 {
-    const Colour edge = Rgb(0x222222);
-    auto box = [&](float w) {
-        c.RoundRect(x - 2, y - 2, x + w + 2, y + cell + 2, 3, edge);
-        c.RoundRect(x, y, x + w, y + cell, 2, colour);
-    };
-    auto ramp = [&](std::vector<Point> points) {
-        std::vector<Point> outline = points;
-        c.Polygon(points, edge);
-        for (Point& p : points) {  // shrink towards the centre for the fill
-            const float cx = x + cell, cy = y + cell / 2;
-            p.x = cx + (p.x - cx) * 0.86f;
-            p.y = cy + (p.y - cy) * 0.8f;
-        }
-        c.Polygon(points, colour);
-    };
-    const float w = cell * 2;
-    switch (shape) {
-    case kSmall: box(cell); break;
-    case kMedium: box(cell * 2); break;
-    case kWide: box(cell * 3); break;
-    case kUpLeft: ramp({{x, y}, {x + w, y + cell}, {x, y + cell}}); break;
-    case kUpRight: ramp({{x + w, y}, {x + w, y + cell}, {x, y + cell}}); break;
-    case kDownLeft: ramp({{x, y}, {x + w, y}, {x, y + cell}}); break;
-    case kDownRight: ramp({{x, y}, {x + w, y}, {x + w, y + cell}}); break;
-    case kNoShape: break;
+    return (blockColour & 0xFF) << 16 | (blockColour & 0xFF00) | (blockColour >> 16 & 0xFF);
+}
+
+// Bold faces by height, opened once each.
+class Fonts {
+public:
+    const FontFace* Bold(int height)
+    {
+        std::unique_ptr<FontFace>& face = faces[height];
+        if (!face)
+            face = Font(height, true);
+        return face.get();
+    }
+
+private:
+    std::map<int, std::unique_ptr<FontFace>> faces;
+};
+
+// The largest face up to startHeight whose layout of the text lies inside rect; at the
+// smallest height the text may still not fit (a caption that long is a table's fault).
+const FontFace* FittingFace(Fonts& fonts, const std::string& text, const TextRect& rect, unsigned flags,
+                            int startHeight)
+{
+    constexpr int kSmallestHeight = 10;
+    for (int height = startHeight;; --height) {
+        const FontFace* face = fonts.Bold(height);
+        if (face == nullptr || height == kSmallestHeight)
+            return face;
+        const TextLayout layout = LayoutTextWithFace(*face, text, rect, flags);
+        const bool fits = layout.height <= rect.bottom - rect.top &&
+                          std::all_of(layout.lines.begin(), layout.lines.end(),
+                                      [&](const TextLine& line) { return line.width <= rect.right - rect.left; });
+        if (fits)
+            return face;
+    }
+}
+
+// The block as the game adds it, scaled to fit the area and centred in it: a white body
+// with a dark outline and the seams between its cells.
+void BlockIcon(Canvas& c, const ButtonTables::AddedBlock& block, float faceOffset)
+{
+    const BlockShape& shape = kBlockShapes[block.shape];
+    const float length = static_cast<float>(ConnectPoint::kWidth * block.cells);
+    const float height = ConnectPoint::kHeight;
+    const float areaW = static_cast<float>(kShapeArea.right - kShapeArea.left);
+    const float areaH = static_cast<float>(kShapeArea.bottom - kShapeArea.top);
+    const float scale = std::min(areaW / length, areaH / height);
+    const float x0 = kShapeArea.left + (areaW - length * scale) / 2;
+    const float y0 = faceOffset + kShapeArea.top + (areaH - height * scale) / 2;
+    std::vector<Point> outline;
+    for (const OutlineVertex& vertex : shape.outline)
+        outline.push_back({x0 + OutlineCoordinate(vertex.x, block.cells) * scale, y0 + vertex.y * scale});
+
+    const Colour edge = Rgb(0x1E2A3A);
+    const float seamHalfWidth = 0.7f;
+    c.Polygon(outline, [&](float x, float) {
+        for (int k = 1; k < block.cells; ++k)
+            if (std::fabs(x - (x0 + ConnectPoint::kWidth * k * scale)) < seamHalfWidth)
+                return edge;
+        return Rgb(0xFFFFFF);
+    });
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Point& a = outline[i];
+        const Point& b = outline[(i + 1) % outline.size()];
+        c.Line(a.x, a.y, b.x, b.y, 2.5f, edge);
     }
 }
 
 // A 256-square button sheet: the normal face in the top third, the hovered face in the
 // middle third (the game's source rectangles), the bottom third empty.
-Canvas Button(const ButtonArt& art, const FontFace& big, const FontFace& shapeLabel)
+Canvas Button(const ButtonPicture& picture, Fonts& fonts)
 {
     Canvas c(256, 256);
-    const Colour base = Rgb(art.colour);
-    const bool light = art.colour == kWhite || art.colour == kYellow;
+    const Colour base = Rgb(RgbOf(picture.colour));
+    const bool light = picture.colour == BlockColour::kWhite || picture.colour == BlockColour::kYellow;
     for (int face = 0; face < 2; ++face) {
         const float top = face == 0 ? 5.0f : 90.0f;
         const float bottom = top + 78;
@@ -135,15 +138,18 @@ Canvas Button(const ButtonArt& art, const FontFace& big, const FontFace& shapeLa
         c.RoundRect(9, top + 3, 247, bottom - 3, 19, body);
         c.RoundRect(16, top + 6, 240, top + 30, 12, Rgb(0xFFFFFF, 0.28f));
         const uint32_t ink = light ? 0x1E2A3A : 0xFFFFFF;
-        if (art.shape == kNoShape) {
-            Text(c, big, art.label, {12, static_cast<int>(top), 244, static_cast<int>(bottom)},
-                 DT_CENTER | DT_VCENTER | DT_WORDBREAK, ink);
-        } else {
-            // Shape buttons show at half size: a big label beside a small icon.
-            ShapeIcon(c, art.shape, 20, top + 26, 26, Rgb(0xFFFFFF, 0.9f));
-            Text(c, shapeLabel, art.label, {92, static_cast<int>(top), 246, static_cast<int>(bottom)},
-                 DT_CENTER | DT_VCENTER | DT_WORDBREAK, ink);
+        // Block buttons show at half size: the block beside its caption. The lower face
+        // repeats the upper one 85 pixels down.
+        TextRect captionBox = {16, static_cast<int>(top) + 4, 240, static_cast<int>(bottom) - 4};
+        int startHeight = 26;
+        if (picture.block != nullptr) {
+            BlockIcon(c, *picture.block, top - 5);
+            captionBox.left = kShapeArea.right + 4;
+            startHeight = 28;
         }
+        constexpr unsigned kFlags = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
+        if (const FontFace* font = FittingFace(fonts, picture.caption, captionBox, kFlags, startHeight))
+            Text(c, *font, picture.caption, captionBox, kFlags, ink);
     }
     return c;
 }
@@ -171,7 +177,7 @@ Canvas MenuTop(const FontFace& title)
     return c;
 }
 
-Canvas TutorialWindow(const char* text, int index, const FontFace& font)
+Canvas TutorialPicture(const char* text, int index, const FontFace& font)
 {
     Canvas c(256, 256);
     c.RoundRect(4, 4, 252, 252, 28, Rgb(0x7A5A2A, 0.9f));
@@ -265,17 +271,17 @@ Canvas Flat(const Colour& colour)
 
 bool MakeInterface(const std::string& images)
 {
-    auto big = Font(26, true), shapeLabel = Font(28, true), title = Font(40, true),
-         tip = Font(19, false);
-    if (!big || !shapeLabel || !title || !tip)
+    auto title = Font(40, true), tip = Font(19, false);
+    Fonts fonts;
+    if (!title || !tip || !fonts.Bold(26))
         return false;
     int index = 0;
-    for (const ButtonArt& art : kButtons)
-        if (!Save(Button(art, *big, *shapeLabel), images, "Button" + std::to_string(index++) + ".png"))
+    for (const ButtonPicture& picture : ButtonPictures())
+        if (!Save(Button(picture, fonts), images, "Button" + std::to_string(index++) + ".png"))
             return false;
     index = 0;
     for (const char* text : kTutorials) {
-        if (!Save(TutorialWindow(text, index, *tip), images, "TutorialWindow" + std::to_string(index + 1) + ".png"))
+        if (!Save(TutorialPicture(text, index, *tip), images, "TutorialWindow" + std::to_string(index + 1) + ".png"))
             return false;
         ++index;
     }
