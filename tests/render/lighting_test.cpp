@@ -164,4 +164,70 @@ TEST_F(LightingTest, AGBufferTargetThatCannotBeBoundFallsBackToThePlainPicture)
     EXPECT_GT(block[2], block[0] + 60) << "the blue block is drawn";
 }
 
+// Hue in degrees and chroma (0 grey to 1 pure) of the mean colour of the 5 x 5 pixels
+// about (x, y).
+struct Tone {
+    float hue, chroma;
+};
+Tone ToneAt(const Image& image, int x, int y)
+{
+    float rgb[3] = {0, 0, 0};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int c = 0; c < 3; ++c)
+                rgb[c] += image.Pixel(x + dx, y + dy)[c] / 25.0f;
+    const float high = std::max({rgb[0], rgb[1], rgb[2]}), low = std::min({rgb[0], rgb[1], rgb[2]});
+    const float span = std::max(high - low, 1e-3f);
+    float hue = 0;
+    if (high == rgb[0])
+        hue = 60 * std::fmod((rgb[1] - rgb[2]) / span + 6, 6.0f);
+    else if (high == rgb[1])
+        hue = 60 * ((rgb[2] - rgb[0]) / span + 2);
+    else
+        hue = 60 * ((rgb[0] - rgb[1]) / span + 4);
+    return {hue, (high - low) / std::max(high, 1.0f)};
+}
+
+// A block under the cursor light, hovered (with its white highlight) or held in a drag,
+// shows the hue it has away from the light and most of its colour, not white.
+TEST_F(LightingTest, ABlockUnderTheCursorLightKeepsItsColour)
+{
+    const struct {
+        const char* name;
+        uint32_t colour;
+    } colours[] = {{"green", BlockColour::kGreen}, {"red", BlockColour::kRed}, {"blue", BlockColour::kBlue},
+                   {"yellow", BlockColour::kYellow}};
+    const struct {
+        const char* name;
+        GameState::DragState drag;
+        float tint;
+    } holds[] = {{"hovered", GameState::kNotDragging, 1.5f}, {"dragged", GameState::kDragging, 1.0f}};
+    // One-cell blocks, 30 x 36 pixels, 200 apart; the light sits over a block's middle.
+    std::vector<Block*> blocks;
+    for (size_t i = 0; i < std::size(colours); ++i)
+        blocks.push_back(AddRectBlock(100.0f + 200.0f * static_cast<float>(i), 300, 1, 1, colours[i].colour, 2));
+    const auto middleX = [](size_t i) { return 115 + 200 * static_cast<int>(i); };
+    const int middleY = 318;
+    for (const auto& hold : holds) {
+        gGameState.dragState = hold.drag;
+        for (Block* block : blocks)
+            block->tint = hold.tint;
+        gView.mouseX = -3000;  // the cursor light far away
+        gView.mouseY = middleY;
+        const Image away = Frame();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(std::string(colours[i].name) + " " + hold.name);
+            gView.mouseX = middleX(i);
+            const Tone under = ToneAt(RenderFrames(gRenderer, 1), middleX(i), middleY);
+            const Tone before = ToneAt(away, middleX(i), middleY);
+            EXPECT_EQ(blocks[i]->tint, hold.tint);
+            const float turn = std::fabs(under.hue - before.hue);
+            EXPECT_LT(std::min(turn, 360 - turn), 12.0f) << under.hue << ", away " << before.hue;
+            EXPECT_GT(under.chroma, before.chroma * 0.7f) << "away " << before.chroma;
+        }
+    }
+    gGameState.dragState = GameState::kNotDragging;
+    gGameState.ClearHover();
+}
+
 }  // namespace
