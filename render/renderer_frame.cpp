@@ -63,7 +63,9 @@ void Renderer::SetWorldTransforms()
     device->SetTransform(D3DTS_PROJECTION, projection);
     device->SetTransform(D3DTS_VIEW, identity);
     device->SetTransform(D3DTS_WORLD, identity);
-    // Blocks always draw through the sprite effect, so it gets the view every frame.
+    // Blocks and scene sprites always draw through the sprite effect, so it gets the view
+    // every frame, lit or not: with the view of the last lit frame they would stay where
+    // that frame's camera saw them.
     if (effects.spriteEffect != nullptr) {
         D3DXMATRIX view, viewProjection;
         device->GetTransform(D3DTS_VIEW, &view);

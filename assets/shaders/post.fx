@@ -74,14 +74,28 @@ void PointLight(vec2 uv, float radius, float strength, out vec3 diffuse, out vec
     specular = g_LightColor.rgb * texture(specramp, vec2(highlight, 0.5)).r * reach;
 }
 
-// The lit picture at uv: unlit surfaces keep their colour.
+// The colour's own hue: white stays white, the rest scaled so its brightest channel is 1.
+vec3 Hue(vec3 colour)
+{
+    return colour / max(max(colour.r, max(colour.g, colour.b)), 1e-4);
+}
+
+// Past white the whole colour is scaled back, not each channel cut: cut, a block under
+// the cursor light would turn white, its colour lost.
+vec3 WithinWhite(vec3 colour)
+{
+    return colour / max(max(colour.r, max(colour.g, colour.b)), 1.0);
+}
+
+// The lit picture at uv: unlit surfaces keep their colour; highlights take the
+// surface's hue, so they brighten it rather than bleach it.
 vec3 LitColour(vec2 uv)
 {
     vec3 albedo = texture(MRTAlbedo, uv).rgb;
     vec3 surface = texture(MRTSurface, uv).rgb;
     float ambient = mix(kFarAmbient, kNearAmbient, texture(MRTDepth, uv).r);
     vec3 light = mix(vec3(1.0), ambient + texture(MRT2Diffuse, uv).rgb, surface.r);
-    return albedo * (light + surface.b) + texture(MRT2Specular, uv).rgb * surface.g;
+    return albedo * (light + surface.b) + texture(MRT2Specular, uv).rgb * Hue(albedo) * surface.g;
 }
 
 @shader Screen vertex
@@ -122,7 +136,7 @@ void main()
     vec3 colour = LitColour(uv);
     // What lies above white glows.
     float glow = clamp((max(colour.r, max(colour.g, colour.b)) - 1.0) * 2.0, 0.0, 1.0);
-    fxTarget0 = vec4(colour, glow);
+    fxTarget0 = vec4(WithinWhite(colour), glow);
 }
 
 @shader Blur fragment
@@ -155,7 +169,8 @@ void main()
 {
     // The frames before this one (black while nothing draws into them).
     vec3 before = max(texture(lastFrame, uv).rgb, texture(frame, uv).rgb);
-    fxTarget0 = vec4(texture(pp1, uv).rgb + texture(pp2, uv).rgb * BlurIntensity + before * lastFactor, 1.0);
+    vec3 colour = texture(pp1, uv).rgb + texture(pp2, uv).rgb * BlurIntensity + before * lastFactor;
+    fxTarget0 = vec4(WithinWhite(colour), 1.0);
 }
 
 @technique DifferedShade

@@ -98,6 +98,29 @@ TEST_F(FrameTest, TheViewFollowsTheCamera)
     EXPECT_TRUE(ShowsColour(frame, 360, static_cast<int>(kRowY) + 18, kGreen));
 }
 
+// Blocks draw through the sprite effect whether or not the G-buffer is in use, so its
+// view follows the camera then too: not where the last lit frame left it.
+TEST_F(FrameTest, WithoutTheLightingBlocksStillFollowTheCamera)
+{
+    AddRectBlock(1300, kRowY, 4, 1, kGreen, 2);
+    gCamera.mode = Camera::kFreeScroll;  // the view stays where it is put
+    const struct {
+        const char* name;
+        bool lighting, gBuffer;
+    } cases[] = {{"lighting switched off", false, true}, {"no G-buffer", true, false}};
+    for (const auto& c : cases) {
+        gView.cameraX = 0;
+        Frame();  // lit, the camera at 0
+        gView.lightingOn = c.lighting;
+        gRenderer.effects.mrtUsable = c.gBuffer;
+        gView.cameraX = 1000;
+        const Image frame = Frame();
+        gView.lightingOn = true;
+        gRenderer.effects.mrtUsable = true;
+        EXPECT_TRUE(ShowsColour(frame, 360, static_cast<int>(kRowY) + 18, kGreen)) << c.name;
+    }
+}
+
 TEST_F(FrameTest, AHoveredBlockIsLighterAndAGhostFainter)
 {
     Block* block = AddRectBlock(400, kRowY, 4, 1, kBlue, 2);

@@ -20,8 +20,9 @@ struct GameRun {
 };
 
 // Runs the 1024 x 768 program with extra environment in a folder of its own beside the
-// build's assets, until it ends (at most 20 s); withoutFonts gives it a font
-// configuration that knows no fonts.
+// build's assets, until it ends; withoutFonts gives it a font configuration that knows
+// no fonts. A game that starts after all closes itself on its first pass: a limit in
+// seconds would cut a start-up that a loaded machine makes slow.
 GameRun RunGame(std::string environment, bool withoutFonts)
 {
     const char* build = std::getenv("SKYMENDER_BUILD_DIR");
@@ -37,7 +38,9 @@ GameRun RunGame(std::string environment, bool withoutFonts)
     // A copy, since the program runs in its own folder.
     const fs::path program = root / "bin" / "SkyMender-1024x768";
     fs::copy_file(fs::path(build) / "bin" / "SkyMender-1024x768", program);
-    const std::string command = "env " + environment + " timeout 20 " + program.string() + " 2>&1";
+    std::ofstream(root / "close.txt") << "frames\n0 close\n";
+    environment += " SKYMENDER_INPUT_SCRIPT=" + (root / "close.txt").string();
+    const std::string command = "env " + environment + " " + program.string() + " 2>&1";
     GameRun run{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[256];

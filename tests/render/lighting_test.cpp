@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_renderer_fixture.h"
+#include "platform/random.h"
 #include "world/block_colours.h"
 
 namespace {
@@ -118,6 +119,94 @@ TEST_F(LightingTest, TheFrameAfterTheLightingGoesOffShowsTheClearColourAlone)
     EXPECT_NE(PixelAt(next, 460, 318), 0xFFD3E6A8u);
 }
 
+// In light mode the right half shows the light targets, diffuse above specular, at
+// half size: where the cursor light falls on a white block, away from its highlight, the
+// two differ.
+TEST_F(LightingTest, TheLightViewShowsDiffuseAboveSpecular)
+{
+    AddRectBlock(200, 300, 8, 1, BlockColour::kWhite, 2);
+    gView.mouseX = 300;
+    gView.mouseY = 318;
+    gRenderer.controls.bufferViewMode = 2;
+    const Image view = Frame();
+    Image diffuse, specular;
+    ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.targets.MRT2Diffuse->GetSurfaceLevel(0), &diffuse));
+    ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.targets.MRT2Specular->GetSurfaceLevel(0), &specular));
+    // Points of the light targets: under the light, and on the block 80 pixels aside.
+    const struct {
+        int x, y;
+    } points[] = {{300, 318}, {380, 318}, {380, 326}};
+    const auto close = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) <= 10 && std::abs(a[1] - b[1]) <= 10 && std::abs(a[2] - b[2]) <= 10;
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        const uint8_t* d = diffuse.Pixel(point.x, point.y);
+        const uint8_t* s = specular.Pixel(point.x, point.y);
+        const uint8_t* top = view.Pixel(512 + point.x / 2, point.y / 2);
+        const uint8_t* bottom = view.Pixel(512 + point.x / 2, 384 + point.y / 2);
+        EXPECT_TRUE(close(top, d)) << int(top[0]) << " shown, diffuse " << int(d[0]) << ", specular " << int(s[0]);
+        EXPECT_TRUE(close(bottom, s)) << int(bottom[0]) << " shown, specular " << int(s[0]) << ", diffuse "
+                                      << int(d[0]);
+    }
+    // Where the two targets hold the same the check would prove nothing.
+    EXPECT_GT(std::abs(diffuse.Pixel(380, 318)[0] - specular.Pixel(380, 318)[0]), 30);
+}
+
+// Besides the light at the cursor, one light stands high over world x 2600 whatever the
+// camera: the diffuse light it gives a block at x 2600 is more than it gives one 1000
+// pixels to either side, and those two get the same.
+TEST_F(LightingTest, TheFixedLightStandsOverX2600)
+{
+    const float blockX[] = {1600, 2600, 3600};
+    for (float x : blockX)
+        AddRectBlock(x - 60, 300, 4, 1, BlockColour::kWhite, 2);
+    gView.mouseX = -5000;  // the cursor light far away
+    gView.mouseY = 0;
+    float light[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        // Each block at the middle of the view in turn, with the same texture row.
+        gView.cameraX = blockX[i] - 512;
+        SeedRand(1);
+        Frame();
+        Image diffuse;
+        ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.targets.MRT2Diffuse->GetSurfaceLevel(0), &diffuse));
+        for (int y = 304; y < 332; ++y)
+            for (int x = 456; x < 568; ++x)
+                light[i] += diffuse.Pixel(x, y)[0];
+    }
+    EXPECT_GT(light[1], light[0] * 1.2f);
+    EXPECT_GT(light[1], light[2] * 1.2f);
+    EXPECT_NEAR(light[0], light[2], light[1] * 0.05f);
+}
+
+// Each scene layer hands the sprite effect its own depth: a sprite of a flat mid-grey
+// depth map lands in the depth target at the layer's depthMin + 0.2 x 0.5.
+TEST_F(LightingTest, EachSpriteLayerLiesAtItsOwnDepth)
+{
+    const float depthMin[kSceneLayerCount] = {0.8f, 0.6f, 0.4f, 0.2f, 0.0f};
+    Frame();  // the G-buffer bound, the view set
+    // One opaque picture with the flat default maps.
+    std::vector<MRTTexture> sprites = {
+        {gRenderer.textures.DefaultNormal, gRenderer.textures.DefaultDepth, gRenderer.textures.DefaultNormal, true, {}}};
+    sprites.swap(gRenderer.textures.spriteTextures);
+    for (int layer = 0; layer < kSceneLayerCount; ++layer) {
+        D3DXMATRIX m;
+        D3DXMatrixScaling(&m, 4, 4, 1);  // 40 x 40 pixels
+        m._41 = 150.0f + 150.0f * static_cast<float>(layer);
+        m._42 = 400;
+        gRenderer.QueueSprite(layer, 0, m);
+        gRenderer.DrawSpriteLayer(layer);
+    }
+    Image depth;
+    ASSERT_TRUE(gRenderer.device->ReadPixels(gRenderer.targets.MRTDepth->GetSurfaceLevel(0), &depth));
+    sprites.swap(gRenderer.textures.spriteTextures);
+    for (int layer = 0; layer < kSceneLayerCount; ++layer) {
+        const float expected = (depthMin[layer] + 0.2f * 0.5f) * 255.0f;
+        EXPECT_NEAR(depth.Pixel(150 + 150 * layer, 400)[0], expected, 2.0f) << "layer " << layer;
+    }
+}
+
 // Each channel of the surface fill is the colour's float x 255, truncated, its low
 // 8 bits kept.
 TEST_F(LightingTest, TheSurfaceClearColourFillsTheSurfaceTargetByteForByte)
@@ -162,6 +251,72 @@ TEST_F(LightingTest, AGBufferTargetThatCannotBeBoundFallsBackToThePlainPicture)
     EXPECT_TRUE(fellBack);
     const uint8_t* block = frame.Pixel(460, 318);
     EXPECT_GT(block[2], block[0] + 60) << "the blue block is drawn";
+}
+
+// Hue in degrees and chroma (0 grey to 1 pure) of the mean colour of the 5 x 5 pixels
+// about (x, y).
+struct Tone {
+    float hue, chroma;
+};
+Tone ToneAt(const Image& image, int x, int y)
+{
+    float rgb[3] = {0, 0, 0};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int c = 0; c < 3; ++c)
+                rgb[c] += image.Pixel(x + dx, y + dy)[c] / 25.0f;
+    const float high = std::max({rgb[0], rgb[1], rgb[2]}), low = std::min({rgb[0], rgb[1], rgb[2]});
+    const float span = std::max(high - low, 1e-3f);
+    float hue = 0;
+    if (high == rgb[0])
+        hue = 60 * std::fmod((rgb[1] - rgb[2]) / span + 6, 6.0f);
+    else if (high == rgb[1])
+        hue = 60 * ((rgb[2] - rgb[0]) / span + 2);
+    else
+        hue = 60 * ((rgb[0] - rgb[1]) / span + 4);
+    return {hue, (high - low) / std::max(high, 1.0f)};
+}
+
+// A block under the cursor light, hovered (with its white highlight) or held in a drag,
+// shows the hue it has away from the light and most of its colour, not white.
+TEST_F(LightingTest, ABlockUnderTheCursorLightKeepsItsColour)
+{
+    const struct {
+        const char* name;
+        uint32_t colour;
+    } colours[] = {{"green", BlockColour::kGreen}, {"red", BlockColour::kRed}, {"blue", BlockColour::kBlue},
+                   {"yellow", BlockColour::kYellow}};
+    const struct {
+        const char* name;
+        GameState::DragState drag;
+        float tint;
+    } holds[] = {{"hovered", GameState::kNotDragging, 1.5f}, {"dragged", GameState::kDragging, 1.0f}};
+    // One-cell blocks, 30 x 36 pixels, 200 apart; the light sits over a block's middle.
+    std::vector<Block*> blocks;
+    for (size_t i = 0; i < std::size(colours); ++i)
+        blocks.push_back(AddRectBlock(100.0f + 200.0f * static_cast<float>(i), 300, 1, 1, colours[i].colour, 2));
+    const auto middleX = [](size_t i) { return 115 + 200 * static_cast<int>(i); };
+    const int middleY = 318;
+    for (const auto& hold : holds) {
+        gGameState.dragState = hold.drag;
+        for (Block* block : blocks)
+            block->tint = hold.tint;
+        gView.mouseX = -3000;  // the cursor light far away
+        gView.mouseY = middleY;
+        const Image away = Frame();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(std::string(colours[i].name) + " " + hold.name);
+            gView.mouseX = middleX(i);
+            const Tone under = ToneAt(RenderFrames(gRenderer, 1), middleX(i), middleY);
+            const Tone before = ToneAt(away, middleX(i), middleY);
+            EXPECT_EQ(blocks[i]->tint, hold.tint);
+            const float turn = std::fabs(under.hue - before.hue);
+            EXPECT_LT(std::min(turn, 360 - turn), 12.0f) << under.hue << ", away " << before.hue;
+            EXPECT_GT(under.chroma, before.chroma * 0.7f) << "away " << before.chroma;
+        }
+    }
+    gGameState.dragState = GameState::kNotDragging;
+    gGameState.ClearHover();
 }
 
 }  // namespace

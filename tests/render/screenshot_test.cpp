@@ -15,8 +15,8 @@ namespace {
 
 // A lit frame of the default map in the 1024 x 768 preset, a second after a start like
 // the program's (its blocks loose), just after a block was grabbed under the cursor's
-// light, written to build/screenshot.png: the picture in the README
-// (docs/screenshot.png) is this file.
+// light, written to build/screenshot.png. (The README's top picture is a frame of the
+// windowed program instead: the README says how it is taken.)
 class ScreenshotTest : public testworld::WorldTest {
 protected:
     static void SetUpTestSuite()
