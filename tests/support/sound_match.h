@@ -51,9 +51,10 @@ inline Pcm DecodeOgg(const std::filesystem::path& path)
 
 // The stream played alone at gain 1 from a source placed as the game places its sources,
 // rendered by OpenAL Soft's loopback device in the wave driver's output format: what the
-// driver writes for it, frame for frame. Leaves no context current.
+// driver writes for it, frame for frame. The current context stays current.
 inline std::vector<float> MixAlone(const Pcm& pcm)
 {
+    ALCcontext* const current = alcGetCurrentContext();
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, pcm.rate, 0};
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
@@ -61,6 +62,8 @@ inline std::vector<float> MixAlone(const Pcm& pcm)
     std::vector<float> mix(pcm.Frames() * kChannels);
     if (!context) {
         ADD_FAILURE() << "no OpenAL loopback device";
+        if (device)
+            alcCloseDevice(device);
         return mix;
     }
     alcMakeContextCurrent(context);
@@ -76,7 +79,7 @@ inline std::vector<float> MixAlone(const Pcm& pcm)
     alcRenderSamplesSOFT(device, mix.data(), static_cast<ALCsizei>(pcm.Frames()));
     alDeleteSources(1, &source);
     alDeleteBuffers(1, &buffer);
-    alcMakeContextCurrent(nullptr);
+    alcMakeContextCurrent(current);
     alcDestroyContext(context);
     alcCloseDevice(device);
     return mix;
