@@ -68,6 +68,8 @@ constexpr long kWindow = 2048;
 // What a window's gain is taken for, and the level left in it.
 constexpr double kGainTolerance = 0.02;
 constexpr double kUnexplained = 0.01;
+// A sound's start is settled over this many windows (0.74 s): well past the fade of a fall.
+constexpr int kRefineWindows = 16;
 
 // The gains the ambient music is heard at from frame `from` to `to`, each held for a few
 // windows running, in order; -1 for a stretch that fits no listed level.
@@ -102,17 +104,19 @@ TEST_F(GameSoundTest, TheMusicIsFullAfterStartLowUnderThePauseMenuAndStartsOverA
     const std::filesystem::path sounds = BuildDir() / "assets" / "sounds";
     const Reference music{MixAlone(DecodeOgg(sounds / "PSM_Ambient_v1.ogg")), true};
     const Reference jingle{MixAlone(DecodeOgg(sounds / "PSM_Game_Over.ogg")), false};
-    const long end = static_cast<long>(output.size() / kChannels);
-
-    // Silent under the main menu; "Start New Game" starts the music from its first sample,
-    // at full gain, sample for sample as decoded.
-    const long heard = static_cast<long>(SoundingSpan(output).first);
+    // Silent under the main menu, and from the sources' stop on the way out to the close
+    // of the device.
+    const auto [heardFrom, heardTo] = SoundingSpan(output);
+    const long heard = static_cast<long>(heardFrom), end = static_cast<long>(heardTo) + 1;
     ASSERT_LT(heard, end) << "nothing was heard";
+
+    // "Start New Game" starts the music from its first sample, at full gain, sample for
+    // sample as decoded.
     const Found started = FindStart(output, heard - 4096, heard + 4096, music, 0, 4 * kWindow);
     ASSERT_GT(started.fit.correlation, 0.99) << "what starts with the game is not the ambient music as decoded";
     EXPECT_NEAR(started.fit.gain, 1.0, kGainTolerance);
 
-    // It plays at full gain, alone, until Pip falls about 90 frames later.
+    // It plays at full gain, alone, until Pip falls.
     long fall = started.at;
     for (; fall < end; fall += kWindow) {
         const Fit fit = FitAt(output, fall, music, fall - started.at, kWindow);
@@ -122,30 +126,34 @@ TEST_F(GameSoundTest, TheMusicIsFullAfterStartLowUnderThePauseMenuAndStartsOverA
     ASSERT_GT(fall - started.at, 20 * kWindow) << "the music was at full gain only until output frame " << fall;
     ASSERT_LT(fall, end) << "Pip never fell";
 
-    // The jingle starts with the fall, and the music fades out under it.
-    const Found jingleStart = FindStart(output, fall - 4 * kWindow, fall + kWindow, jingle, 0, 4 * kWindow);
-    ASSERT_GT(jingleStart.fit.correlation, 0.5) << "no game-over jingle after the fall";
-    const Placed oldMusic{&music, started.at}, jinglePlaced{&jingle, jingleStart.at};
-    long faded = jingleStart.at;
-    for (; faded < end; faded += kWindow) {
+    // The jingle starts with the fall, and the music fades out under it. The fading music
+    // blurs the jingle's start; the gain each window of the music fits sharpens it.
+    const Found jingleHeard = FindStart(output, fall - 4 * kWindow, fall + kWindow, jingle, 0, 4 * kWindow);
+    ASSERT_GT(jingleHeard.fit.correlation, 0.5) << "no game-over jingle after the fall";
+    const Placed oldMusic{&music, started.at};
+    const Placed jinglePlaced{&jingle, RefineStart(output, jingleHeard.at, 256, jingle, oldMusic, kWindow, kRefineWindows)};
+    const long jingleEnd = jinglePlaced.at + static_cast<long>(SoundingSpan(jingle.mix).second);
+    long faded = jinglePlaced.at;
+    for (; faded < jingleEnd; faded += kWindow) {
         const JointFit fit = FitBothAt(output, faded, oldMusic, jinglePlaced, kWindow);
         if (std::fabs(fit.gains[0]) < kGainTolerance && fit.unexplained < kUnexplained)
             break;
     }
-    ASSERT_LT(faded, jingleStart.at + jingle.Frames()) << "the music did not fade out under the jingle";
+    ASSERT_LT(faded, jingleEnd) << "the music did not fade out under the jingle";
 
-    // After the pause the music starts again from its first sample.
-    const std::vector<float> withoutJingle = Without(output, jinglePlaced, kWindow);
-    const long again = FirstLoudWindow(withoutJingle, faded, kWindow, 0.003);
-    ASSERT_GT(again, 0) << "the music did not come back after the game-over pause";
-    const Found restarted = FindStart(withoutJingle, again - 2 * kWindow, again + 2 * kWindow, music, 0, 4 * kWindow);
-    // Until then the jingle, whole and alone.
+    // After the pause the music starts again from its first sample, in the first window
+    // that the jingle and the faded music no longer explain.
+    long again = faded;
+    while (again < end && FitBothAt(output, again, oldMusic, jinglePlaced, kWindow).unexplained < 0.1)
+        again += kWindow;
+    ASSERT_LT(again, end) << "the music did not come back after the game-over pause";
+    const Found restarted = FindStart(Without(output, jinglePlaced, kWindow), again - 3 * kWindow,
+                                      again + kWindow, music, 0, 4 * kWindow);
+    const Placed newMusic{&music, RefineStart(output, restarted.at, 256, music, jinglePlaced, kWindow, kRefineWindows)};
+    // Between the fade and then: the jingle at full gain, alone.
     int jingleWindows = 0;
-    for (long at = jingleStart.at + kWindow; at + kWindow <= std::min(restarted.at, jingleStart.at + jingle.Frames());
-         at += kWindow) {
+    for (long at = faded; at + kWindow <= std::min(newMusic.at, jingleEnd); at += kWindow) {
         const JointFit fit = FitBothAt(output, at, oldMusic, jinglePlaced, kWindow);
-        if (at < faded)
-            continue;
         EXPECT_NEAR(fit.gains[1], 1.0, 0.05) << "the jingle at output frame " << at;
         EXPECT_LT(fit.unexplained, kUnexplained) << "at output frame " << at;
         ++jingleWindows;
@@ -153,10 +161,9 @@ TEST_F(GameSoundTest, TheMusicIsFullAfterStartLowUnderThePauseMenuAndStartsOverA
     EXPECT_GT(jingleWindows, 10);
 
     // From there: full gain, 0.4 under the pause menu, full again once it closes.
-    const Placed newMusic{&music, restarted.at};
-    EXPECT_EQ(HeldGains(output, restarted.at, end, newMusic, jinglePlaced, {1.0, 0.4}),
+    EXPECT_EQ(HeldGains(output, newMusic.at, end, newMusic, jinglePlaced, {1.0, 0.4}),
               (std::vector<double>{1.0, 0.4, 1.0}))
-        << "the music after the game-over pause, from output frame " << restarted.at
+        << "the music after the game-over pause, from output frame " << newMusic.at
         << " (its first sample fits with correlation " << restarted.fit.correlation << ")";
 }
 

@@ -202,6 +202,27 @@ inline Found FindStart(const std::vector<float>& output, long first, long last, 
     return best;
 }
 
+// The start of the reference within `radius` frames of `near` that, together with another
+// sound at the gains that fit each window of `window` frames best, leaves the least of
+// `windows` windows of the output unexplained: a start found while the other sound
+// still plays and changes its gain.
+inline long RefineStart(const std::vector<float>& output, long near, long radius, const Reference& reference,
+                        const Placed& other, long window, int windows)
+{
+    long best = near;
+    double least = 1e30;
+    for (long at = near - radius; at <= near + radius; ++at) {
+        double unexplained = 0.0;
+        for (int k = 0; k < windows; ++k)
+            unexplained += FitBothAt(output, at + k * window, {&reference, at}, other, window).unexplained;
+        if (unexplained < least) {
+            least = unexplained;
+            best = at;
+        }
+    }
+    return best;
+}
+
 // The output less a placed reference at the gain each window of `window` frames fits:
 // what else was heard.
 inline std::vector<float> Without(const std::vector<float>& output, const Placed& placed, long window)
