@@ -108,19 +108,21 @@ struct Placed {
     long at;
 };
 
-// How well `window` frames of the output from frame `at` fit the reference from frame
-// `from`: the gain that fits best (least squares) and the normalised correlation.
+// How a stretch of the output fits a reference: the gain that fits best (least squares)
+// and the normalised correlation.
 struct Fit {
     double gain = 0.0;
     double correlation = 0.0;
 };
 
+// Sample c of output frame i; silent outside the output.
 inline float OutputAt(const std::vector<float>& output, long i, int c)
 {
     const size_t index = static_cast<size_t>(i) * kChannels + static_cast<size_t>(c);
     return i >= 0 && index < output.size() ? output[index] : 0.0f;
 }
 
+// How `window` frames of the output from frame `at` fit the reference from frame `from`.
 inline Fit FitAt(const std::vector<float>& output, long at, const Reference& reference, long from, long window)
 {
     double xy = 0.0, xx = 0.0, yy = 0.0;
@@ -238,23 +240,6 @@ inline std::vector<float> Without(const std::vector<float>& output, const Placed
         }
     }
     return rest;
-}
-
-// The first frame from `from` on that starts a window of `window` frames whose level
-// (root mean square) is above `level`, or -1.
-inline long FirstLoudWindow(const std::vector<float>& output, long from, long window, double level)
-{
-    const long frames = static_cast<long>(output.size() / kChannels);
-    for (long at = std::max(0L, from); at + window <= frames; at += window) {
-        double energy = 0.0;
-        for (long i = at; i < at + window; ++i) {
-            for (int c = 0; c < kChannels; ++c)
-                energy += OutputAt(output, i, c) * OutputAt(output, i, c);
-        }
-        if (std::sqrt(energy / static_cast<double>(window * kChannels)) > level)
-            return at;
-    }
-    return -1;
 }
 
 }  // namespace testwave
