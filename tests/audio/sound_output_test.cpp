@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/audio/sound_fixture.h"
+#include "tests/support/sound_match.h"
 #include "tests/support/wave_file.h"
 
 namespace {
@@ -114,6 +115,105 @@ TEST_F(SoundOutputTest, ALoopRunsOnPastItsEndWithoutAGap)
         longestRest = std::max(longestRest, rest);
     }
     EXPECT_LT(longestRest, 2u);
+}
+
+// A sweep between two pitches: no stretch of it looks like another, so a match by
+// correlation finds one place only.
+std::vector<float> Sweep(int frames, float from, float to)
+{
+    std::vector<float> samples(static_cast<size_t>(frames));
+    const double seconds = static_cast<double>(frames) / testsound::kRate;
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / testsound::kRate;
+        samples[static_cast<size_t>(i)] =
+            static_cast<float>(0.5 * std::sin(6.283185307 * (from * t + (to - from) * t * t / (2.0 * seconds))));
+    }
+    return samples;
+}
+
+// Each channel its own sweep, so a swap or a mix-up of the channels shows too.
+std::vector<std::vector<float>> StereoSweeps(int frames)
+{
+    return {Sweep(frames, 300.0f, 2500.0f), Sweep(frames, 1800.0f, 600.0f)};
+}
+
+constexpr long kMatchWindow = 8192;
+
+TEST_F(SoundOutputTest, TheDecodedSamplesComeOutAsTheyAre)
+{
+    // Three buffers' worth and a part of one.
+    const int frames = 3 * testsound::kStereoFramesPerBuffer + 1000;
+    const std::string path = WriteStream("sweeps.ogg", StereoSweeps(frames));
+    const int effect = sound.OpenEffect(path.c_str());
+    sound.Restart(effect, true);
+    ASSERT_TRUE(PlayUntil([&] { return SourceInt(effect, AL_SOURCE_STATE) == AL_STOPPED; }));
+    const std::vector<float> output = Output();
+    const testwave::Reference decoded{testwave::MixAlone(testwave::DecodeOgg(path)), false};
+    ASSERT_EQ(decoded.Frames(), frames);
+
+    const long heard = static_cast<long>(testwave::SoundingSpan(output).first);
+    const testwave::Found start = testwave::FindStart(output, heard - 256, heard + 256, decoded, 0, kMatchWindow);
+    // The whole stream, sample for sample, at the gain it was given.
+    const testwave::Fit whole = testwave::FitAt(output, start.at, decoded, 0, frames);
+    EXPECT_GT(whole.correlation, 0.999);
+    EXPECT_NEAR(whole.gain, 1.0, 0.01);
+}
+
+TEST_F(SoundOutputTest, ALoopStartsOverAtItsEndAndGoesOnFromWhereItStoodWhenItRanDry)
+{
+    // More than the eight buffers that are queued at once, not a whole number of them.
+    const int frames = 10 * testsound::kStereoFramesPerBuffer + 1000;
+    const std::string path = WriteStream("sweeps.ogg", StereoSweeps(frames));
+    const int loop = sound.OpenLoop(path.c_str());
+    OggVorbis_File& decoder = sound.streams.at(static_cast<unsigned>(loop))->file;
+    sound.Restart(loop, true);
+    // Past its end once and a half, until its queue ends inside a pass.
+    int played = 0;
+    ASSERT_TRUE(PlayUntil([&] {
+        played += SourceInt(loop, AL_BUFFERS_PROCESSED);
+        const long queuedUpTo = static_cast<long>(ov_pcm_tell(&decoder));
+        return played * testsound::kStereoFramesPerBuffer > frames * 3 / 2 &&
+               queuedUpTo > testsound::kStereoFramesPerBuffer && queuedUpTo < frames - testsound::kStereoFramesPerBuffer;
+    }));
+    const long stood = static_cast<long>(ov_pcm_tell(&decoder));
+    // Then nothing refills it until it has played all it had and stopped; a little later
+    // the next frame finds it so.
+    for (int i = 0; i < 4000 && SourceInt(loop, AL_SOURCE_STATE) != AL_STOPPED; ++i)
+        usleep(5000);
+    ASSERT_EQ(SourceInt(loop, AL_SOURCE_STATE), AL_STOPPED);
+    usleep(50000);
+    Frame(1.0f / 60.0f);
+    played = 0;
+    ASSERT_TRUE(PlayUntil([&] {
+        played += SourceInt(loop, AL_BUFFERS_PROCESSED);
+        return played > 2;
+    }));
+    const std::vector<float> output = Output();
+    const testwave::Reference decoded{testwave::MixAlone(testwave::DecodeOgg(path)), true};
+    ASSERT_EQ(decoded.Frames(), frames);
+
+    // Up to the silence it is the stream over and over.
+    const long heard = static_cast<long>(testwave::SoundingSpan(output).first);
+    const testwave::Found start = testwave::FindStart(output, heard - 256, heard + 256, decoded, 0, kMatchWindow);
+    long dry = start.at;
+    while (dry < static_cast<long>(output.size() / testwave::kChannels) &&
+           (output[static_cast<size_t>(dry) * testwave::kChannels] != 0.0f ||
+            output[static_cast<size_t>(dry) * testwave::kChannels + 1] != 0.0f))
+        ++dry;
+    ASSERT_GT(dry - start.at, frames * 3 / 2) << "it fell silent before it had played past its end";
+    EXPECT_EQ((dry - start.at) % frames, stood) << "it fell silent elsewhere than where its queue ended";
+    const testwave::Fit looped = testwave::FitAt(output, start.at, decoded, 0, dry - start.at);
+    EXPECT_GT(looped.correlation, 0.999) << "what it played up to the silence is not the stream repeated";
+    EXPECT_NEAR(looped.gain, 1.0, 0.01);
+
+    // After it, the stream goes on from the frame where it stopped.
+    const long resumed = static_cast<long>(
+        testwave::SoundingSpan(std::vector<float>(output.begin() + dry * testwave::kChannels, output.end())).first);
+    ASSERT_GT(resumed, 0) << "it did not fall silent";
+    const testwave::Found goesOn = testwave::FindStart(output, dry + resumed - 256, dry + resumed + 256, decoded,
+                                                       stood, kMatchWindow);
+    EXPECT_GT(goesOn.fit.correlation, 0.999) << "it did not go on from where it stood";
+    EXPECT_NEAR(goesOn.fit.gain, 1.0, 0.01);
 }
 
 }  // namespace
