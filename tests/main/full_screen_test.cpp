@@ -233,8 +233,8 @@ protected:
 
 // Frames of the script: the menu is on screen well before the click, which leaves it for
 // the level; the close saves the map then in play.
-constexpr int kClickFrame = 120;
-constexpr int kCloseFrame = 140;
+constexpr int kClickFrame = 60;
+constexpr int kCloseFrame = 64;
 
 TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
 {
