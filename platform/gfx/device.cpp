@@ -86,9 +86,9 @@ void CoverDisplay(SDL_Window* window, const SDL_Rect& bounds, int width, int hei
     SDL_SetWindowSize(window, width, height);
 }
 
-// A full-screen device as Direct3D makes one: the display switched to a mode of the
-// back buffer's size, or, where no such mode is offered, the desktop as it is with the
-// back buffer scaled to fit.
+// A full-screen device as Direct3D makes one, its window over the whole display: the
+// display switched to a mode of the back buffer's size, or, where no such mode is
+// offered, the desktop as it is with the back buffer scaled to fit.
 void GoFullScreen(SDL_Window* window, int width, int height)
 {
     const int display = SDL_GetWindowDisplayIndex(window);

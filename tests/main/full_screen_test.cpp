@@ -184,8 +184,8 @@ std::string Mismatch(const Screen& screen, const Case& c)
         blackEdge += IsBlack(screen.At(x, p.y)) + IsBlack(screen.At(x, p.y + p.h - 1));
     if (blackEdge > c.desktopWidth / 16)
         out << "the picture does not reach its top and bottom edges; ";
-    // "Start New Game": its green fills the box along a row below its caption and stops
-    // at the box's sides, with none of it just outside the box.
+    // "Start New Game": its green inside the box, beside and below its caption, and none
+    // of it just outside the box.
     const struct {
         double fx, fy;
         bool green;
@@ -231,8 +231,10 @@ protected:
     std::string videoDriver, xDisplay;
 };
 
-// Frames of the script: the menu is on screen well before the click, which leaves it for
-// the level; the close saves the map then in play.
+// Frames of the script: lighting off at once (key G, which the menu takes too), so the
+// software renderer draws each frame in half the time, the layout being the same; the
+// menu on screen well before the click, which leaves it for the level; the close saves
+// the map then in play.
 constexpr int kClickFrame = 60;
 constexpr int kCloseFrame = 64;
 
@@ -263,7 +265,7 @@ TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
         fs::copy_file(shippedLevel, folder.blockStates / GameState::kLevelFile);
         const Point click = InButton(c, 0.5, 0.5);
         const fs::path scriptPath = folder.root / "script.txt";
-        std::ofstream(scriptPath) << "frames\n"
+        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n"
                                   << kClickFrame << " move " << click.x << ' ' << click.y << '\n'
                                   << kClickFrame + 1 << " ldown " << click.x << ' ' << click.y << '\n'
                                   << kClickFrame + 2 << " lup " << click.x << ' ' << click.y << '\n'
