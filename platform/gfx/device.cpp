@@ -77,20 +77,34 @@ void main()
 }
 )";
 
-// A full-screen device as Direct3D makes one: the display switched to a mode of the
-// back buffer's size, or, where no such mode is offered, the desktop as it is with the
-// back buffer scaled to fit.
+// Puts the window over the display's area itself. Without a window manager nobody acts on
+// a full-screen request: the window would keep the place and size it was made with while
+// SDL reports the screen's size, and the picture laid out for that would be cut off.
+void CoverDisplay(SDL_Window* window, const SDL_Rect& bounds, int width, int height)
+{
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, width, height);
+}
+
+// A full-screen device as Direct3D makes one, its window over the whole display: the
+// display switched to a mode of the back buffer's size, or, where no such mode is
+// offered, the desktop as it is with the back buffer scaled to fit.
 void GoFullScreen(SDL_Window* window, int width, int height)
 {
     const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0)
+        bounds = {0, 0, width, height};
     for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != width || mode.h != height)
             continue;
+        CoverDisplay(window, bounds, width, height);
         if (SDL_SetWindowDisplayMode(window, &mode) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
             return;
         break;
     }
+    CoverDisplay(window, bounds, bounds.w, bounds.h);
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

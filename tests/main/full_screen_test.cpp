@@ -1,0 +1,292 @@
+// The full-screen programs on an X server without a window manager, where nobody acts on
+// a full-screen request and no display mode but the desktop's is offered: the whole main
+// menu must show, kept in shape with black bars where the desktop's shape differs, and a
+// click where "Start New Game" is seen must start the game.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/block_state_file.h"
+#include "game/game_state.h"
+#include "game_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The screen as Xvfb keeps it in its screen file (XWD, 32 bits a pixel), read whole.
+class Screen {
+public:
+    explicit Screen(const fs::path& file) : data(ReadFile(file))
+    {
+        if (data.size() < 100)
+            return;
+        const uint32_t headerSize = Field(0);
+        width = static_cast<int>(Field(4));
+        height = static_cast<int>(Field(5));
+        byteOrder = Field(7);
+        const uint32_t bitsPerPixel = Field(11);
+        bytesPerLine = Field(12);
+        pixels = headerSize + Field(19) * 12;  // after the colour map
+        if (bitsPerPixel != 32 || pixels + static_cast<size_t>(bytesPerLine) * height > data.size())
+            width = height = 0;
+    }
+
+    int width = 0, height = 0;
+
+    Rgb At(int x, int y) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + pixels + y * bytesPerLine + x * 4;
+        // Least significant byte first: blue, green, red, unused.
+        return byteOrder == 0 ? Rgb{p[2], p[1], p[0]} : Rgb{p[1], p[2], p[3]};
+    }
+
+private:
+    uint32_t Field(int index) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + index * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+
+    std::string data;
+    uint32_t byteOrder = 0, bytesPerLine = 0;
+    size_t pixels = 0;
+};
+
+// A bare X server of its own, on the first free display, its root window white so that
+// any part of the screen the game's window leaves uncovered shows.
+class BareXServer {
+public:
+    BareXServer(int width, int height) : folder(fs::temp_directory_path() / "bare_x_XXXXXX")
+    {
+        std::string pattern = folder.string();
+        folder = mkdtemp(pattern.data());
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return;
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        const std::string displayFd = std::to_string(pipeEnds[1]);
+        pid = fork();
+        if (pid == 0) {
+            close(pipeEnds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(), "-fbdir",
+                   folder.c_str(), "-wr", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        // The server writes its display number once it takes clients; nothing if it fails.
+        std::string number;
+        char c;
+        while (read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipeEnds[0]);
+        if (!number.empty())
+            display = ":" + number;
+    }
+    ~BareXServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(folder);
+    }
+
+    Screen Read() const { return Screen(folder / "Xvfb_screen0"); }
+
+    std::string display;  // empty if the server did not start
+
+private:
+    fs::path folder;
+    pid_t pid = -1;
+};
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// A program on a desktop, where its picture lands (worked out by hand: the back buffer's
+// shape scaled to fit, centred) and the screen's width in the game's screen units.
+struct Case {
+    const char* program;
+    int desktopWidth, desktopHeight;
+    Rect picture;
+    int screenUnitsWide;
+};
+
+// "Start New Game" on the main menu, in screen units: 128 left of the centre, 256 x 85.
+constexpr int kButtonTop = 200, kButtonWidth = 256, kButtonHeight = 85;
+
+// A point of the button box, given as fractions of its width and height, in screen pixels.
+struct Point {
+    int x, y;
+};
+Point InButton(const Case& c, double fx, double fy)
+{
+    const double unitsX = c.screenUnitsWide / 2 - kButtonWidth / 2 + fx * kButtonWidth;
+    const double unitsY = kButtonTop + fy * kButtonHeight;
+    return {c.picture.x + static_cast<int>(unitsX * c.picture.w / c.screenUnitsWide),
+            c.picture.y + static_cast<int>(unitsY * c.picture.h / 768)};
+}
+
+bool IsBlack(Rgb p)
+{
+    return p.r < 8 && p.g < 8 && p.b < 8;
+}
+bool IsRoot(Rgb p)
+{
+    return p.r == 255 && p.g == 255 && p.b == 255;
+}
+// The button's own green, which neither the sky nor the hills behind it come near.
+bool IsButtonGreen(Rgb p)
+{
+    return p.g > 110 && p.g > p.r + 50 && p.g > p.b + 50;
+}
+
+// What of the expected picture the screen does not show; empty when it shows all of it.
+std::string Mismatch(const Screen& screen, const Case& c)
+{
+    std::ostringstream out;
+    if (screen.width != c.desktopWidth || screen.height != c.desktopHeight)
+        return "no screen file of the desktop's size";
+    // The window covers the screen: nothing of the white root is left at its edges.
+    for (int x : {0, c.desktopWidth / 2, c.desktopWidth - 1})
+        for (int y : {0, c.desktopHeight / 2, c.desktopHeight - 1})
+            if (IsRoot(screen.At(x, y)))
+                out << "root window uncovered at (" << x << ", " << y << "); ";
+    // Black bars where the desktop's shape differs from the picture's, picture up to them.
+    const Rect& p = c.picture;
+    int barGaps = 0;
+    for (int x = 0; x < c.desktopWidth && p.y > 0; x += 16)
+        barGaps += !IsBlack(screen.At(x, p.y - 1)) + !IsBlack(screen.At(x, c.desktopHeight - p.y));
+    for (int y = 0; y < c.desktopHeight && p.x > 0; y += 16)
+        barGaps += !IsBlack(screen.At(p.x - 1, y)) + !IsBlack(screen.At(c.desktopWidth - p.x, y));
+    if (barGaps > 0)
+        out << barGaps << " points of the black bars are not black; ";
+    int blackEdge = 0;
+    for (int x = 0; x < c.desktopWidth; x += 16)
+        blackEdge += IsBlack(screen.At(x, p.y)) + IsBlack(screen.At(x, p.y + p.h - 1));
+    if (blackEdge > c.desktopWidth / 16)
+        out << "the picture does not reach its top and bottom edges; ";
+    // "Start New Game": its green inside the box, beside and below its caption, and none
+    // of it just outside the box.
+    const struct {
+        double fx, fy;
+        bool green;
+    } samples[] = {
+        {0.5, 0.8, true},   {0.08, 0.8, true},  {0.92, 0.8, true},  {0.08, 0.5, true}, {0.92, 0.5, true},
+        {-0.05, 0.5, false}, {1.05, 0.5, false}, {0.5, -0.08, false}, {0.08, 1.1, false},
+    };
+    for (const auto& sample : samples) {
+        const Point at = InButton(c, sample.fx, sample.fy);
+        const Rgb colour = screen.At(at.x, at.y);
+        if (IsButtonGreen(colour) != sample.green)
+            out << "(" << at.x << ", " << at.y << ") is " << colour.r << "," << colour.g << "," << colour.b
+                << (sample.green ? ", not the button's green; " : ", the button's green outside it; ");
+    }
+    return out.str();
+}
+
+class FullScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(BuildDir().empty()) << "SKYMENDER_BUILD_DIR is not set";
+        if (const char* driver = getenv("SDL_VIDEODRIVER"))
+            videoDriver = driver;
+        if (const char* display = getenv("DISPLAY"))
+            xDisplay = display;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    void TearDown() override
+    {
+        Restore("SDL_VIDEODRIVER", videoDriver);
+        Restore("DISPLAY", xDisplay);
+        unsetenv("SKYMENDER_INPUT_SCRIPT");
+    }
+    static void Restore(const char* name, const std::string& value)
+    {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+
+    std::string videoDriver, xDisplay;
+};
+
+// Frames of the script: lighting off at once (key G, which the menu takes too), so the
+// software renderer draws each frame in half the time, the layout being the same; the
+// menu on screen well before the click, which leaves it for the level; the close saves
+// the map then in play.
+constexpr int kClickFrame = 60;
+constexpr int kCloseFrame = 64;
+
+TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
+{
+    const Case cases[] = {
+        // A desktop larger than the back buffer and of another shape: bars above and below.
+        {"SkyMender-800x600", 1280, 1024, {0, 32, 1280, 960}, 1024},
+        // A desktop smaller than the back buffer, of its shape.
+        {"SkyMender-800x600", 640, 480, {0, 0, 640, 480}, 1024},
+        {"SkyMender-1920x1080", 1280, 1024, {0, 152, 1280, 720}, 1365},
+        // The desktop's mode is the back buffer's own.
+        {"SkyMender-1024x768", 1024, 768, {0, 0, 1024, 768}, 1024},
+    };
+    BlockStateFile level;
+    std::string error;
+    const fs::path shippedLevel = fs::path(SKYMENDER_SOURCE_DIR) / "assets" / "blockstates" / GameState::kLevelFile;
+    ASSERT_TRUE(ParseBlockStateFile(ReadFile(shippedLevel), level, error)) << error;
+
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.program) + " on " + std::to_string(c.desktopWidth) + "x" +
+                                 std::to_string(c.desktopHeight);
+        BareXServer server(c.desktopWidth, c.desktopHeight);
+        ASSERT_FALSE(server.display.empty()) << name << ": Xvfb did not start";
+        setenv("DISPLAY", server.display.c_str(), 1);
+
+        GameFolder folder("full_screen");
+        fs::copy_file(shippedLevel, folder.blockStates / GameState::kLevelFile);
+        const Point click = InButton(c, 0.5, 0.5);
+        const fs::path scriptPath = folder.root / "script.txt";
+        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n"
+                                  << kClickFrame << " move " << click.x << ' ' << click.y << '\n'
+                                  << kClickFrame + 1 << " ldown " << click.x << ' ' << click.y << '\n'
+                                  << kClickFrame + 2 << " lup " << click.x << ' ' << click.y << '\n'
+                                  << kCloseFrame << " close\n";
+        setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
+
+        GameProcess game(c.program, folder.bin, {}, folder.root / "stderr.txt");
+        std::string lastMismatch = "the screen was never read";
+        const bool shown = game.RunsUntil([&] {
+            lastMismatch = Mismatch(server.Read(), c);
+            return lastMismatch.empty();
+        });
+        EXPECT_TRUE(shown) << name << ": " << lastMismatch;
+        EXPECT_EQ(game.WaitForExit(), 0) << name << ": " << ReadFile(folder.root / "stderr.txt");
+
+        // The click started the game: the level's map, not the start's default one, is saved.
+        BlockStateFile saved;
+        ASSERT_TRUE(ParseBlockStateFile(ReadFile(folder.blockStates / "gamestate.db"), saved, error))
+            << name << ": " << error;
+        EXPECT_EQ(saved.blocks.size(), level.blocks.size()) << name << ": the click missed \"Start New Game\"";
+    }
+}
+
+}  // namespace
