@@ -1,3 +1,4 @@
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -6,6 +7,7 @@
 #include "app/timer.h"
 #include "app/view.h"
 #include "platform/random.h"
+#include "world/block.h"
 #include "world/body_mass.h"
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
@@ -97,6 +99,7 @@ void Physics::Step()
 
     // The structures follow their bodies; the camera follows the hero in the game mode.
     FollowBodies(dt, gWorldLink->Grabbed());
+    NoteHeroLeavingGoal();
     if (!gWorldLink->IsEditorMode() && !gWorldLink->IsGameOver() && !gWorldLink->IsSandbox()) {
         const b2Vec2 hero = HeroPosition();
         gWorldLink->SetCameraTarget(hero.x, hero.y);
@@ -171,6 +174,25 @@ void Physics::DragGrabbed(b2Body* body)
         RefilterBody(body);
     }
     SetDragMass(body);
+}
+
+void Physics::NoteHeroLeavingGoal()
+{
+    bool onBlock = false, onGoal = false;
+    for (b2Body* body : heroBodies) {
+        for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+            b2Contact* contact = edge->contact;
+            const ShapeData* a = DataOf(contact->GetFixtureA());
+            const ShapeData* b = DataOf(contact->GetFixtureB());
+            const Block* block = a && a->block ? a->block : b ? b->block : nullptr;
+            if (!contact->IsTouching() || !block)
+                continue;
+            onBlock = true;
+            onGoal = onGoal || block->kind == BlockKind::kGoal;
+        }
+    }
+    if (onBlock && !onGoal)
+        heroAtGoal = false;
 }
 
 void Physics::FollowBodies(float dt, const Structure* grabbed)

@@ -38,7 +38,7 @@ public:
     virtual void UpdateHero(Hero* hero, const float* x, const float* y, float* vx, float* vy) = 0;
     virtual void SetHeroSurface(Hero* hero, int surface) = 0;
 
-    // Events: the hero left the level, the hero touches the goal, the hero's position
+    // Events: the hero left the level, the hero arrives at the goal, the hero's position
     // for the camera to follow, and the sparks of a weld or a split (px, radians).
     virtual void LostHero() = 0;
     virtual void ReachedGoal() = 0;
