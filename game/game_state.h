@@ -202,8 +202,8 @@ private:
     // Ends a drag: the grabbed group welds where it lies if asked, and its ghosts turn
     // back into normal blocks.
     void EndDrag(bool weld);
-    // Grabs the hovered block, split off its group unless the whole group is wanted.
-    void GrabHovered(bool wholeGroup);
+    // The hovered block's structure becomes the grabbed one, its blocks ghosts.
+    void GrabHovered();
     // A won level starts over from its file, unless the player is editing a map.
     void SettleVictory();
     // The gains of each mode's music: the ambient loop in the game, the sandbox's own
