@@ -34,6 +34,7 @@ public:
     bool IsAnchorAll() const { return anchorAll; }
     void ToggleAnchorAll() { anchorAll = !anchorAll; }
     bool IsHovered(const Block* block) const { return block == hovered; }
+    bool IsGrabbed(const Structure* structure) const { return structure == grabbed; }
     // The current checkpoint (px); in the sandbox always the first, which it also selects.
     float CheckpointX();
     float CheckpointY();

@@ -105,18 +105,17 @@ private:
 
     // Step phases.
     void StepHeroes();
-    // What decides how a structure is driven; nothing in the pass over the structures
-    // changes it.
+    // The modes that decide how a structure is driven; nothing in the pass over the
+    // structures changes them.
     struct DriveModes {
         bool spaceMode;
         bool anchorAll;
-        const Structure* grabbed;
     };
     void DriveStructure(b2Body* body, const DriveModes& modes);
     void DragGrabbed(b2Body* body);
     // After the world step: lost bodies off, origins from the bodies, the grabbed one
     // turned upright.
-    void FollowBodies(float dt, const Structure* grabbed);
+    void FollowBodies(float dt);
     // After the world step: a hero who touches blocks, none of them a goal, has left it.
     void NoteHeroLeavingGoal();
 };

@@ -88,8 +88,8 @@ void Physics::Step()
     // The hero walks, and goes back to his checkpoint once he has left the level.
     StepHeroes();
     // Each structure is held still, left free or dragged, as things stand now. Nothing
-    // in the pass changes the modes or the drag, so they are read once for all bodies.
-    const DriveModes modes = {gWorldLink->IsSpaceMode(), gWorldLink->IsAnchorAll(), gWorldLink->Grabbed()};
+    // in the pass changes the modes, so they are read once for all bodies.
+    const DriveModes modes = {gWorldLink->IsSpaceMode(), gWorldLink->IsAnchorAll()};
     for (b2Body* body : structureBodies)
         DriveStructure(body, modes);
 
@@ -98,7 +98,7 @@ void Physics::Step()
     world->Step(dt * kTimeScale, kIterations, kIterations);
 
     // The structures follow their bodies; the camera follows the hero in the game mode.
-    FollowBodies(dt, gWorldLink->Grabbed());
+    FollowBodies(dt);
     NoteHeroLeavingGoal();
     if (!gWorldLink->IsEditorMode() && !gWorldLink->IsGameOver() && !gWorldLink->IsSandbox()) {
         const b2Vec2 hero = HeroPosition();
@@ -136,7 +136,7 @@ void Physics::DriveStructure(b2Body* body, const DriveModes& modes)
             body->ApplyForce(b2Vec2(0.0f, kSpacePush), body->GetWorldCenter(), true);
         body->ApplyTorque((RandUnit() - 0.5f) * kSpaceTorqueScale, true);
     }
-    if (structure == modes.grabbed) {
+    if (gWorldLink->IsGrabbed(structure)) {
         DragGrabbed(body);
         return;
     }
@@ -195,7 +195,7 @@ void Physics::NoteHeroLeavingGoal()
         heroAtGoal = false;
 }
 
-void Physics::FollowBodies(float dt, const Structure* grabbed)
+void Physics::FollowBodies(float dt)
 {
     for (b2Body* body : structureBodies) {
         // Lost blocks stop costing time.
@@ -204,7 +204,7 @@ void Physics::FollowBodies(float dt, const Structure* grabbed)
         Structure* structure = StructureOf(body);
         structure->originX = body->GetPosition().x * kPixelsPerMetre;
         structure->originY = body->GetPosition().y * kPixelsPerMetre;
-        if (structure == grabbed)
+        if (gWorldLink->IsGrabbed(structure))
             TurnUpright(body, dt);
     }
 }

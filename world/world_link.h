@@ -23,8 +23,8 @@ public:
     virtual bool IsSandbox() const = 0;
     virtual bool IsGameOver() const = 0;
     virtual bool IsHovered(const Block* block) const = 0;
-    // The structure being dragged; null when none.
-    virtual const Structure* Grabbed() const = 0;
+    // Whether the structure is the one being dragged.
+    virtual bool IsGrabbed(const Structure* structure) const = 0;
     // The menu's message box holds the world still.
     virtual bool IsPhysicsPaused() const = 0;
     // Where the hero starts over (px).
