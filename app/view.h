@@ -15,6 +15,18 @@ struct View {
     bool SetCamera(float& x, float& y);
     // The view centred on the first 1024 x 768 pixels of the level for the back buffer.
     bool CentreCamera();
+    // The camera's bounds: the right end of its range, which has no height, and its
+    // start at the level's top-left corner.
+    void SetCameraMaxX(float x)
+    {
+        cameraMaxX = x;
+        cameraMaxY = 0.0f;
+    }
+    void ResetCameraMin()
+    {
+        cameraMinX = 0.0f;
+        cameraMinY = 0.0f;
+    }
 
     // Screen units to world pixels.
     float ScreenToWorldX(float x) const { return cameraX + x; }

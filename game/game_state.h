@@ -34,6 +34,7 @@ public:
     bool IsAnchorAll() const { return anchorAll; }
     void ToggleAnchorAll() { anchorAll = !anchorAll; }
     bool IsHovered(const Block* block) const { return block == hovered; }
+    bool IsGrabbed(const Structure* structure) const { return structure == grabbed; }
     // The current checkpoint (px); in the sandbox always the first, which it also selects.
     float CheckpointX();
     float CheckpointY();
@@ -202,8 +203,8 @@ private:
     // Ends a drag: the grabbed group welds where it lies if asked, and its ghosts turn
     // back into normal blocks.
     void EndDrag(bool weld);
-    // Grabs the hovered block, split off its group unless the whole group is wanted.
-    void GrabHovered(bool wholeGroup);
+    // The hovered block's structure becomes the grabbed one, its blocks ghosts.
+    void GrabHovered();
     // A won level starts over from its file, unless the player is editing a map.
     void SettleVictory();
     // The gains of each mode's music: the ambient loop in the game, the sandbox's own

@@ -91,12 +91,13 @@ void GameState::AdvanceCutScene()
 
 void GameState::BeginCutSceneStep(int step)
 {
+    // Its pictures stand at their home pose until the step eases them. The step's time
+    // starts once they are in, however long the file took.
+    LoadScene(kCutSceneStepScenes[step], kCutSceneSpeed, true);
     cutSceneStep = step;
     stepStart = Timer::Now();
     stepElapsed = 0.0f;
     stepDuration = kCutSceneStepSeconds[step];
-    // Its pictures stand at their home pose until the step eases them.
-    LoadScene(kCutSceneStepScenes[step], kCutSceneSpeed, true);
 }
 
 void GameState::EndCutScene()

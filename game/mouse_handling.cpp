@@ -5,18 +5,11 @@
 #include "world/physics.h"
 #include "world/structure.h"
 
-void GameState::GrabHovered(bool wholeGroup)
+void GameState::GrabHovered()
 {
-    Block* block = hovered;
-    Structure* group = block->structure;
-    if (!wholeGroup && block->SplitOff()) {
-        // What is left of the group falls apart into its still-connected parts.
-        group->SplitDisconnected();
-        PlayDetachSound();
-    }
-    grabbed = block->structure;
+    grabbed = hovered->structure;
     grabbed->SetBlockKinds(BlockKind::kGhost);
-    block->hovered = true;
+    hovered->hovered = true;
     dragState = kDragging;
 }
 
@@ -38,8 +31,16 @@ void GameState::OnLeftButtonDown(int x, int y)
     cutSceneRunning = false;
     if (dragState != kNotDragging)
         return;
-    if (hovered)
-        GrabHovered(false);
+    if (hovered) {
+        Structure* group = hovered->structure;
+        const bool split = hovered->SplitOff();
+        GrabHovered();
+        // What is left of the group falls apart into its still-connected parts.
+        if (split) {
+            group->SplitDisconnected();
+            PlayDetachSound();
+        }
+    }
     if (editorMode) {
         gLog.Print(Log::kScreen, "X:%d, Y:%d", x, y);
         gLog.Print(Log::kScreen, "%d", selectedLayer);
@@ -52,8 +53,15 @@ void GameState::OnRightButtonDown(int x, int y)
     cutSceneRunning = false;
     if (dragState != kNotDragging)
         return;
-    if (hovered)
-        GrabHovered(sandbox || editorMode);
+    if (hovered) {
+        // The sandbox and the editor carry the whole group.
+        Structure* group = hovered->structure;
+        if (!sandbox && !editorMode && hovered->SplitOff()) {
+            PlayDetachSound();
+            group->SplitDisconnected();
+        }
+        GrabHovered();
+    }
     if (editorMode)
         gLog.Print(Log::kScreen, "X:%d, Y:%d", x, y);
 }
@@ -78,9 +86,8 @@ void GameState::OnRightButtonUp()
 
 void GameState::OnMiddleButton(int x, int y)
 {
-    // Rebuilding the grabbed group's body mid-drag would cut it loose from the drag.
-    if (dragState != kNotDragging)
-        return;
+    // Before the first move of a drag the hovered block is the grabbed one: its body is
+    // made anew and the physics step gives the new body a drag joint of its own.
     if (hovered) {
         hovered->structure->RebuildBody();
         if (sandbox || editorMode) {

@@ -16,7 +16,7 @@ bool GameWorldLink::IsEditorMode() const { return gGameState.editorMode; }
 bool GameWorldLink::IsSandbox() const { return gGameState.sandbox; }
 bool GameWorldLink::IsGameOver() const { return gGameState.gameOver; }
 bool GameWorldLink::IsHovered(const Block* block) const { return gGameState.IsHovered(block); }
-const Structure* GameWorldLink::Grabbed() const { return gGameState.grabbed; }
+bool GameWorldLink::IsGrabbed(const Structure* structure) const { return gGameState.IsGrabbed(structure); }
 bool GameWorldLink::IsPhysicsPaused() const { return gMenu.pausePhysics; }
 float GameWorldLink::CheckpointX() const { return gGameState.CheckpointX(); }
 float GameWorldLink::CheckpointY() const { return gGameState.CheckpointY(); }

@@ -14,7 +14,7 @@ public:
     bool IsSandbox() const override;
     bool IsGameOver() const override;
     bool IsHovered(const Block* block) const override;
-    const Structure* Grabbed() const override;
+    bool IsGrabbed(const Structure* structure) const override;
     bool IsPhysicsPaused() const override;
     float CheckpointX() const override;
     float CheckpointY() const override;

@@ -68,10 +68,8 @@ bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure
     LoadAssetTextures();
 
     // The view ranges over the level's 8192 pixels.
-    gView.cameraMaxX = static_cast<float>(8192 - gView.ViewWidth());
-    gView.cameraMaxY = 0;
-    gView.cameraMinX = 0;
-    gView.cameraMinY = 0;
+    gView.SetCameraMaxX(static_cast<float>(8192 - gView.ViewWidth()));
+    gView.ResetCameraMin();
 
     LoadTutorialWindowTextures();
     texturePrefetch.reset();

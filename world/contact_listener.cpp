@@ -88,7 +88,9 @@ void PhysicsContactListener::Persist(b2Contact* contact)
     b2Body* heroBody = heroSide->GetBody();
     b2Vec2 velocity = heroBody->GetLinearVelocity();
     if (a->block->kind == BlockKind::kGoal) {
-        gWorldLink->ReachedGoal();
+        if (!gPhysics.heroAtGoal)
+            gWorldLink->ReachedGoal();
+        gPhysics.heroAtGoal = true;
         velocity.y -= kGoalHop;
     }
     gWorldLink->SetHeroSurface(b->hero, SurfaceOf(a->block->GetColour()));

@@ -36,7 +36,8 @@ Physics::Physics()
       debugRenderer(nullptr),
       world(nullptr),
       dragJoint(nullptr),
-      groundBody(nullptr)
+      groundBody(nullptr),
+      heroAtGoal(false)
 {
 }
 
@@ -62,6 +63,7 @@ void Physics::Release()
     heroBody = nullptr;
     dragJoint = nullptr;
     groundBody = nullptr;
+    heroAtGoal = false;
     heroBodies.clear();
     shapeData.clear();
     structureBodies.clear();

@@ -89,6 +89,9 @@ public:
     b2MouseJoint* dragJoint;
     // The drag joint's fixed end: a static body without fixtures.
     b2Body* groundBody;
+    // The hero has touched a goal block and not yet stood on any other block since: the
+    // goal is reported once per arrival, not again to a hero still hopping on it.
+    bool heroAtGoal;
 
 private:
     // Clears the fixture's data, destroys it and forgets it on its block.
@@ -102,18 +105,19 @@ private:
 
     // Step phases.
     void StepHeroes();
-    // What decides how a structure is driven; nothing in the pass over the structures
-    // changes it.
+    // The modes that decide how a structure is driven; nothing in the pass over the
+    // structures changes them.
     struct DriveModes {
         bool spaceMode;
         bool anchorAll;
-        const Structure* grabbed;
     };
     void DriveStructure(b2Body* body, const DriveModes& modes);
     void DragGrabbed(b2Body* body);
     // After the world step: lost bodies off, origins from the bodies, the grabbed one
     // turned upright.
-    void FollowBodies(float dt, const Structure* grabbed);
+    void FollowBodies(float dt);
+    // After the world step: a hero who touches blocks, none of them a goal, has left it.
+    void NoteHeroLeavingGoal();
 };
 
 extern Physics gPhysics;

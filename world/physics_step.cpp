@@ -1,3 +1,4 @@
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -6,6 +7,7 @@
 #include "app/timer.h"
 #include "app/view.h"
 #include "platform/random.h"
+#include "world/block.h"
 #include "world/body_mass.h"
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
@@ -86,8 +88,8 @@ void Physics::Step()
     // The hero walks, and goes back to his checkpoint once he has left the level.
     StepHeroes();
     // Each structure is held still, left free or dragged, as things stand now. Nothing
-    // in the pass changes the modes or the drag, so they are read once for all bodies.
-    const DriveModes modes = {gWorldLink->IsSpaceMode(), gWorldLink->IsAnchorAll(), gWorldLink->Grabbed()};
+    // in the pass changes the modes, so they are read once for all bodies.
+    const DriveModes modes = {gWorldLink->IsSpaceMode(), gWorldLink->IsAnchorAll()};
     for (b2Body* body : structureBodies)
         DriveStructure(body, modes);
 
@@ -96,7 +98,8 @@ void Physics::Step()
     world->Step(dt * kTimeScale, kIterations, kIterations);
 
     // The structures follow their bodies; the camera follows the hero in the game mode.
-    FollowBodies(dt, gWorldLink->Grabbed());
+    FollowBodies(dt);
+    NoteHeroLeavingGoal();
     if (!gWorldLink->IsEditorMode() && !gWorldLink->IsGameOver() && !gWorldLink->IsSandbox()) {
         const b2Vec2 hero = HeroPosition();
         gWorldLink->SetCameraTarget(hero.x, hero.y);
@@ -133,7 +136,7 @@ void Physics::DriveStructure(b2Body* body, const DriveModes& modes)
             body->ApplyForce(b2Vec2(0.0f, kSpacePush), body->GetWorldCenter(), true);
         body->ApplyTorque((RandUnit() - 0.5f) * kSpaceTorqueScale, true);
     }
-    if (structure == modes.grabbed) {
+    if (gWorldLink->IsGrabbed(structure)) {
         DragGrabbed(body);
         return;
     }
@@ -173,7 +176,26 @@ void Physics::DragGrabbed(b2Body* body)
     SetDragMass(body);
 }
 
-void Physics::FollowBodies(float dt, const Structure* grabbed)
+void Physics::NoteHeroLeavingGoal()
+{
+    bool onBlock = false, onGoal = false;
+    for (b2Body* body : heroBodies) {
+        for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+            b2Contact* contact = edge->contact;
+            const ShapeData* a = DataOf(contact->GetFixtureA());
+            const ShapeData* b = DataOf(contact->GetFixtureB());
+            const Block* block = a && a->block ? a->block : b ? b->block : nullptr;
+            if (!contact->IsTouching() || !block)
+                continue;
+            onBlock = true;
+            onGoal = onGoal || block->kind == BlockKind::kGoal;
+        }
+    }
+    if (onBlock && !onGoal)
+        heroAtGoal = false;
+}
+
+void Physics::FollowBodies(float dt)
 {
     for (b2Body* body : structureBodies) {
         // Lost blocks stop costing time.
@@ -182,7 +204,7 @@ void Physics::FollowBodies(float dt, const Structure* grabbed)
         Structure* structure = StructureOf(body);
         structure->originX = body->GetPosition().x * kPixelsPerMetre;
         structure->originY = body->GetPosition().y * kPixelsPerMetre;
-        if (structure == grabbed)
+        if (gWorldLink->IsGrabbed(structure))
             TurnUpright(body, dt);
     }
 }

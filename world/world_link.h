@@ -23,8 +23,8 @@ public:
     virtual bool IsSandbox() const = 0;
     virtual bool IsGameOver() const = 0;
     virtual bool IsHovered(const Block* block) const = 0;
-    // The structure being dragged; null when none.
-    virtual const Structure* Grabbed() const = 0;
+    // Whether the structure is the one being dragged.
+    virtual bool IsGrabbed(const Structure* structure) const = 0;
     // The menu's message box holds the world still.
     virtual bool IsPhysicsPaused() const = 0;
     // Where the hero starts over (px).
@@ -38,7 +38,7 @@ public:
     virtual void UpdateHero(Hero* hero, const float* x, const float* y, float* vx, float* vy) = 0;
     virtual void SetHeroSurface(Hero* hero, int surface) = 0;
 
-    // Events: the hero left the level, the hero touches the goal, the hero's position
+    // Events: the hero left the level, the hero arrives at the goal, the hero's position
     // for the camera to follow, and the sparks of a weld or a split (px, radians).
     virtual void LostHero() = 0;
     virtual void ReachedGoal() = 0;

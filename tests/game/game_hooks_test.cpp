@@ -287,6 +287,47 @@ TEST_F(GameHooksTest, WinningInTheEditorOrSandboxKeepsThePlayersMap)
     }
 }
 
+// In the editor and the sandbox a settled victory leaves Pip where he won: he wins again
+// only by coming back to the goal, not by standing on it when the menu closes.
+TEST_F(GameHooksTest, OneVictoryPerArrivalAtTheGoalInTheEditorAndSandbox)
+{
+    for (const bool sandbox : {false, true}) {
+        SCOPED_TRACE(sandbox ? "sandbox" : "editor");
+        ResetState();
+        gGameState.sandbox = sandbox;
+        gGameState.editorMode = !sandbox;
+        gGameState.anchorAll = true;
+        // A goal floor wide enough that every hop comes down on it again, and a stone
+        // floor far from it.
+        testworld::AddRectBlock(140, 650, 40, 1, BlockColour::kGoal, BlockKind::kGoal);
+        testworld::AddRectBlock(2140, 650, 12, 1, BlockColour::kStone, BlockKind::kStone);
+        PutHero(200.0f, 620.0f);
+        StepFrames(120);
+        ASSERT_TRUE(gGameState.victory);
+        ASSERT_EQ(Restarts(testplay::kVictorySound), 1);
+
+        // Menus come and go while he is still at the goal.
+        for (int menu = 0; menu < 3; ++menu) {
+            gMenu.visible = true;
+            gGameState.OnMenuOpen();
+            gMenu.visible = false;
+            gGameState.OnMenuClose();
+            StepFrames(120);
+            EXPECT_FALSE(gGameState.victory) << "after menu " << menu;
+        }
+        EXPECT_EQ(Restarts(testplay::kVictorySound), 1);
+        EXPECT_LT(HeroBody()->GetPosition().x * 100.0f, 1340.0f) << "he stayed over the goal";
+
+        // Once he has stood elsewhere, coming back to the goal wins again.
+        PutHero(2200.0f, 620.0f);
+        StepFrames(60);
+        PutHero(200.0f, 620.0f);
+        StepFrames(120);
+        EXPECT_TRUE(gGameState.victory);
+        EXPECT_EQ(Restarts(testplay::kVictorySound), 2);
+    }
+}
+
 TEST_F(GameHooksTest, FailedReloadLeavesAnEmptyMapAndNothingPointingIntoIt)
 {
     const struct {

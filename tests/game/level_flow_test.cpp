@@ -29,6 +29,25 @@ protected:
         gMenu.visible = false;
         gGameState.OnMenuClose();
     }
+    // Each scene holds one layer-0 picture at an x of its own: the intro's pictures 12
+    // to 14 ease in from 200 px to the left; the resting scene's picture 3 stands.
+    void WriteCutScenes() const
+    {
+        const struct {
+            const char* name;
+            int picture;
+            float x;
+        } scenes[] = {
+            {"SceneState5.pzl", 12, 500}, {"SceneState8.pzl", 13, 800},
+            {"SceneState12.pzl", 14, 1200}, {"SceneState11.pzl", 3, 1100},
+        };
+        for (const auto& scene : scenes) {
+            SceneLayers layers = EmptySceneLayers();
+            Node* picture = scenetest::Add(*layers[0], scene.picture, scene.x, 300);
+            picture->sprite.home._41 = scene.x - 200;
+            WriteMap(scene.name, WriteSceneLayers(layers).c_str());
+        }
+    }
     // The hero's x as the level flow reads it from his body.
     static float HeroX() { return HeroBody()->GetPosition().x * 100.0f; }
     // Puts the hero as far right as his body's metres allow without passing x, or just
@@ -55,24 +74,8 @@ const Sprite& ScenePicture() { return gGameState.layerRoots[0]->children.at(0)->
 
 TEST_F(LevelFlowTest, UninterruptedCutSceneSwitchesScenesOnItsTimeline)
 {
-    // Each scene holds one layer-0 picture at an x of its own: the intro's pictures 12
-    // to 14 ease in from 200 px to the left; the resting scene's picture 3 stands.
     UseOwnFolders();
-    const struct {
-        const char* name;
-        int picture;
-        float x;
-    } scenes[] = {
-        {"SceneState5.pzl", 12, 500}, {"SceneState8.pzl", 13, 800},
-        {"SceneState12.pzl", 14, 1200}, {"SceneState11.pzl", 3, 1100},
-    };
-    for (const auto& scene : scenes) {
-        SceneLayers layers = EmptySceneLayers();
-        Node* picture = scenetest::Add(*layers[0], scene.picture, scene.x, 300);
-        picture->sprite.home._41 = scene.x - 200;
-        WriteMap(scene.name, WriteSceneLayers(layers).c_str());
-    }
-
+    WriteCutScenes();
     gGameState.StartGame();
     struct Switch {
         int step;
@@ -114,6 +117,45 @@ TEST_F(LevelFlowTest, UninterruptedCutSceneSwitchesScenesOnItsTimeline)
     EXPECT_TRUE(gGameState.introDone);
     EXPECT_FALSE(gGameState.cutSceneRunning);
     EXPECT_EQ(gGameState.stepDuration, 0.0f);
+}
+
+// A clock on which every scene takes half a second to load: it jumps the first time it
+// is read after new layers have come in.
+constexpr double kSceneLoadSeconds = 0.5;
+const Node* gLayerSeen = nullptr;
+int64_t SlowSceneClock()
+{
+    if (gGameState.layerRoots[0].get() != gLayerSeen) {
+        gLayerSeen = gGameState.layerRoots[0].get();
+        testworld::AdvanceClock(kSceneLoadSeconds);
+    }
+    return testworld::gFakeNow;
+}
+
+// Each step's time starts once its scene is in: a slow load takes nothing off the step,
+// so an eased scene still starts from its first pose.
+TEST_F(LevelFlowTest, ASlowSceneLoadTakesNothingOffItsStep)
+{
+    UseOwnFolders();
+    WriteCutScenes();
+    gLayerSeen = gGameState.layerRoots[0].get();
+    SetCounterSource(SlowSceneClock);
+    gGameState.StartGame();
+    int switches = 0;
+    for (int previous = gGameState.cutSceneStep; gGameState.cutSceneStep != -1 && switches < 10;) {
+        Frame(kMillisecond);
+        const int step = gGameState.cutSceneStep;
+        if (step == previous || step == -1)
+            continue;
+        previous = step;
+        ++switches;
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        EXPECT_EQ(gGameState.stepElapsed, 0.0f);
+        Frame(kMillisecond);
+        EXPECT_NEAR(gGameState.stepElapsed, kMillisecond, 1e-6);
+        EXPECT_NEAR(ScenePicture().t, 0.0f, 1e-4f);
+    }
+    EXPECT_EQ(switches, 5);
 }
 
 TEST_F(LevelFlowTest, InterruptedCutSceneEndsOnceTheClockRunsAgain)

@@ -23,6 +23,44 @@ TEST_F(LevelTest, TheSolutionWinsTheLevelPassingEveryCheckpoint)
     ExpectTheFreshLevelWithTheMark(MapNow());
 }
 
+// Freed at once, as the first tip asks, Pip meets the second tip ("build a ramp over the
+// stone tower") with time to read it before he could fall: he is still on the ground of
+// the start seconds later.
+TEST_F(LevelTest, FreedAtOnceThereIsTimeToReadTheSecondTip)
+{
+    constexpr int kReadingFrames = 8 * 60;
+    ASSERT_TRUE(LoadShipped(GameState::kLevelFile));
+    gPhysics.ResetHero();
+    gGameState.introDone = true;
+    gGameState.tutorialIndex = 1;
+    // The cage taken away, as the editor's Delete key takes a group.
+    gGameState.editorMode = true;
+    for (bool found = true; found;) {
+        found = false;
+        for (Structure* structure : gGameState.structures) {
+            const Block* block = structure->blocks.front();
+            if (block->GetColour() == BlockColour::kYellow && block->kind == BlockKind::kNormal &&
+                block->GetWorldX() < 400.0f && block->GetWorldY() > 400.0f) {
+                gGameState.hovered = structure->blocks.front();
+                gGameState.DeleteHovered();
+                found = true;
+                break;
+            }
+        }
+    }
+    gGameState.editorMode = false;
+
+    int tipFrame = -1;
+    for (int frame = 0; frame < 30 * 60 && (tipFrame < 0 || frame < tipFrame + kReadingFrames); ++frame) {
+        Frame();
+        if (tipFrame < 0 && gGameState.tutorialIndex == 2)
+            tipFrame = frame;
+        ASSERT_FALSE(gGameState.gameOver) << "fell at frame " << frame << ", the tip opened at " << tipFrame;
+        ASSERT_LT(Pip().y, 640.0f) << "falling at frame " << frame << ", the tip opened at " << tipFrame;
+    }
+    EXPECT_GE(tipFrame, 0) << "the second tip never opened";
+}
+
 // Left alone from any checkpoint, Pip is stopped by the next stretch's obstacle and never
 // reaches the goal: each stretch needs the player.
 TEST_F(LevelTest, EveryStretchNeedsThePlayer)

@@ -277,18 +277,58 @@ TEST_F(MouseHandlingTest, WheelInTheGameModeOnlyRebuildsTheBody)
     }
 }
 
-TEST_F(MouseHandlingTest, MiddleButtonDuringADragDoesNothing)
+// Pressed before the cursor has moved, the middle button still finds the grabbed block
+// hovered: its group's body is made anew under the drag, which carries on with the new
+// body; in the editor the block also steps its kind and leaves the carried group, and
+// the click's position is shown.
+TEST_F(MouseHandlingTest, MiddleButtonDuringADragRebuildsTheBodyAndTheDragGoesOn)
 {
-    gGameState.sandbox = true;
-    HoverOver(row[1]);
-    gGameState.OnRightButtonDown(0, 0);
-    Structure* grabbed = gGameState.grabbed;
-    b2Body* body = grabbed->body;
-    gGameState.OnMiddleButton(0, 0);
-    EXPECT_EQ(grabbed->body, body);
-    EXPECT_EQ(grabbed->blocks.size(), 3u);
-    EXPECT_EQ(row[1]->kind, BlockKind::kGhost);
-    EXPECT_EQ(gGameState.grabbed, grabbed);
+    const struct {
+        Mode mode;
+        Button button;
+        size_t carriedBlocks;  // in the grabbed group once the wheel has turned
+        int middleKind;        // of the block under the cursor
+        int positionLines;     // "X:.., Y:.." for the press and the wheel
+    } cases[] = {
+        {Mode::kGame, Button::kLeft, 1, BlockKind::kGhost, 0},
+        {Mode::kEditor, Button::kRight, 2, BlockKind::kNormal, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        ResetState();
+        SetMode(c.mode);
+        gGameState.anchorAll = true;
+        HoverOver(row[1]);
+        Press(c.button, 345, 418);
+        Structure* grabbed = gGameState.grabbed;
+        StepFrames(2);
+        ASSERT_EQ(gGameState.hovered, row[1]);
+
+        // A body made anew starts at rest.
+        grabbed->body->SetLinearVelocity(b2Vec2(1.0f, 2.0f));
+        gGameState.OnMiddleButton(345, 418);
+        EXPECT_EQ(grabbed->body->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
+        EXPECT_EQ(row[1]->kind, c.middleKind);
+        EXPECT_EQ(gGameState.grabbed, grabbed);
+        EXPECT_EQ(grabbed->blocks.size(), c.carriedBlocks);
+        EXPECT_EQ(ScreenCount("X:345, Y:418"), c.positionLines);
+
+        // The group follows the cursor 200 px down and to the right.
+        const float x = grabbed->blocks.front()->GetWorldX();
+        const float y = grabbed->blocks.front()->GetWorldY();
+        gView.mouseX = 545;
+        gView.mouseY = 618;
+        StepFrames(180);
+        EXPECT_NEAR(grabbed->blocks.front()->GetWorldX(), x + 200.0f, 10.0f);
+        EXPECT_NEAR(grabbed->blocks.front()->GetWorldY(), y + 200.0f, 10.0f);
+
+        Release(c.button);
+        EXPECT_EQ(gGameState.dragState, GameState::kNotDragging);
+        for (const Structure* structure : gGameState.structures) {
+            ASSERT_NE(structure->body, nullptr);
+            EXPECT_EQ(CountKind(structure, BlockKind::kGhost), 0);
+        }
+    }
 }
 
 TEST_F(MouseHandlingTest, EditorClicksShowTheirPositionOnScreen)

@@ -1,8 +1,11 @@
 // The shipped scene files: the scene tool writes them, they load, and only the intro's
 // scenes hold its moving pictures.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/level_play.h"
 
@@ -61,6 +64,71 @@ TEST_F(ShippedScenesTest, EveryLayerOfTheRestingSceneHasPicturesAndNoneIsSelecte
     });
     for (int layer = 0; layer < kSceneLayerCount; ++layer)
         EXPECT_GT(pictures[layer], 0) << layer;
+}
+
+// The block menu puts a new block 20 px inside the view's top-left corner; the largest
+// is four cells wide, and two rows are allowed for.
+constexpr float kNewBlockLeft = 20.0f, kNewBlockRight = 140.0f;
+constexpr float kNewBlockTop = 20.0f, kNewBlockBottom = 92.0f;
+
+// Where the player looks when he adds blocks, as ranges of the camera's x: the start of
+// the level and of the sandbox (which centres the first 1024 px for the back buffer,
+// 112 px in for the 800-px one; Pip freed and turned back at the tower moves it less),
+// and the views while Pip, left alone from each checkpoint, is stopped by the next
+// obstacle.
+std::vector<std::pair<float, float>> ViewsWherePlayersAddBlocks(const std::function<void()>& frame)
+{
+    std::vector<std::pair<float, float>> views = {{0.0f, 112.0f}};
+    for (int checkpoint = 0; checkpoint < 8; ++checkpoint) {
+        EXPECT_TRUE(gGameState.LoadBlocks(GameState::kLevelFile));
+        gGameState.anchorAll = true;
+        gGameState.checkpointIndex = checkpoint;
+        gPhysics.ResetHero();
+        // The camera while Pip is within 200 px of the farthest he gets.
+        std::vector<std::pair<float, float>> pipAndCamera;
+        float farthest = 0.0f;
+        for (int i = 0; i < 50 * 60; ++i) {
+            frame();
+            const float pip = gPhysics.HeroPosition().x;
+            farthest = std::max(farthest, pip);
+            // The camera has caught up with him after ten seconds.
+            if (i >= 10 * 60)
+                pipAndCamera.push_back({pip, gView.cameraX});
+        }
+        float low = 1e9f, high = -1e9f;
+        for (const auto& [pip, camera] : pipAndCamera) {
+            if (pip > farthest - 200.0f) {
+                low = std::min(low, camera);
+                high = std::max(high, camera);
+            }
+        }
+        views.push_back({low, high});
+    }
+    return views;
+}
+
+TEST_F(ShippedScenesTest, NoForegroundPictureHidesANewBlockWhereBlocksGetAdded)
+{
+    ASSERT_TRUE(LoadShipped(GameState::kLevelFile));
+    const auto views = ViewsWherePlayersAddBlocks([] { Frame(); });
+    ASSERT_TRUE(LoadShippedScene(kRestingScene));
+    int foreground = 0;
+    ForEachPicture([&](int layer, const Node& node) {
+        if (layer != 0)
+            return;
+        ++foreground;
+        // The picture's quad, 10 x 10 units about its origin, as its matrix places it.
+        const D3DXMATRIX& m = node.sprite.world;
+        const float halfWidth = 5.0f * (std::fabs(m._11) + std::fabs(m._21));
+        const float halfHeight = 5.0f * (std::fabs(m._12) + std::fabs(m._22));
+        if (m._42 - halfHeight > kNewBlockBottom || m._42 + halfHeight < kNewBlockTop)
+            return;
+        for (const auto& [low, high] : views) {
+            const bool clear = m._41 + halfWidth < low + kNewBlockLeft || m._41 - halfWidth > high + kNewBlockRight;
+            EXPECT_TRUE(clear) << "picture at x " << m._41 << " covers the corner of views " << low << " to " << high;
+        }
+    });
+    EXPECT_GT(foreground, 0);
 }
 
 TEST_F(ShippedScenesTest, EachIntroSceneMovesItsForegroundPicturesFromTheirHome)

@@ -50,6 +50,10 @@ TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
 {
     for (const PresetCase& c : kPresets) {
         SCOPED_TRACE(c.name);
+        // A view left with other bounds gets the level's range.
+        gView.cameraMinX = 40.0f;
+        gView.cameraMinY = -30.0f;
+        gView.cameraMaxY = 500.0f;
         auto renderer = StartRenderer(c.preset);
         ASSERT_NE(renderer->device, nullptr);
         EXPECT_EQ(gView.backBufferWidth, c.preset.width);
@@ -58,6 +62,8 @@ TEST(RendererInitTest, EveryPresetStartsAndPresentsItsFrames)
         EXPECT_EQ(gView.ViewWidth(), c.viewWidth);
         EXPECT_EQ(gView.cameraMaxX, c.cameraMaxX);
         EXPECT_EQ(gView.cameraMaxY, 0.0f);
+        EXPECT_EQ(gView.cameraMinX, 0.0f);
+        EXPECT_EQ(gView.cameraMinY, 0.0f);
         EXPECT_EQ(renderer->fonts.bigFont->Height(), c.bigFont);
         EXPECT_EQ(renderer->fonts.smallFont->Height(), c.smallFont);
         EXPECT_EQ(renderer->presentParameters.Windowed, c.preset.windowed);

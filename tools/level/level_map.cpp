@@ -1,6 +1,8 @@
 // The level, left to right, each stretch where its tutorial window opens. Pip walks on
-// his own and turns back at walls; a pit lies before every obstacle that he must get
-// over, so a Pip who gets it wrong falls out and tries again from his checkpoint.
+// his own and turns back at walls; a pit lies before every obstacle after the first, so
+// a Pip who gets it wrong falls out and tries again from his checkpoint. The first one,
+// the tower, stands on the start's own ground: Pip, freed, walks up to it as its tip
+// opens and turns back, so the player has time to read it and build the ramp.
 #include "tools/level/level_map.h"
 
 #include <algorithm>
@@ -45,7 +47,7 @@ void GroundWithRun(float x0, float x1, float top, float runX0, float runX1, uint
 // Checkpoint 0 is (200, 620): Pip stands on ground at 650, shut in by yellow blocks.
 void Start()
 {
-    Ground(0, 630, 650);
+    Ground(0, 720, 650);
     Block* cage = Put(kRectangle, 4, 90, 506, Colour::kYellow, kNormal);
     Put(kRectangle, 3, 210, 506, Colour::kYellow, kNormal);
     for (float y : {542.0f, 578.0f, 614.0f}) {
@@ -55,8 +57,8 @@ void Start()
     Weld(cage);
 }
 
-// A pit, then a stone tower four rows above the ground; the slopes to ramp over it
-// float in the sky as ghosts. Checkpoint 1 (839, 519) is on the plateau behind it.
+// A stone tower four rows above the ground; the slopes to ramp over it float in the sky
+// as ghosts. Checkpoint 1 (839, 519) is on the plateau behind it.
 void Tower()
 {
     for (float y = 506; y < kScreenBottom; y += kRow)

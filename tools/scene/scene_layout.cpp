@@ -104,10 +104,13 @@ const Placement kNearGround[] = {
     {kBush, 6350, 650, 13},
 };
 
-// Layer 0, over everything: leaves hanging into the top of the view along the level.
+// Layer 0, over everything: leaves hanging into the top of the view along the level,
+// kept off the top-left corner, where the block menu puts new blocks, in the views the
+// player adds them in (the start, and where Pip waits at each obstacle), and off the
+// blocks floating in the sky there.
 const Placement kFrame[] = {
-    {kLeaves, 60, 90, 22, 0.1f},   {kLeaves, 1020, 80, 20},       {kLeaves, 1800, 90, 22, -0.1f},
-    {kLeaves, 2650, 85, 20},       {kLeaves, 3520, 90, 22, 0.1f}, {kLeaves, 4350, 80, 20},
+    {kLeaves, 1020, 80, 20},        {kLeaves, 1900, 90, 22, -0.1f}, {kLeaves, 2650, 85, 20},
+    {kLeaves, 3610, 60, 14, 0.1f},  {kLeaves, 4350, 80, 20},
     {kLeaves, 5200, 90, 22, -0.1f}, {kLeaves, 6050, 85, 20},       {kLeaves, 6900, 90, 22, 0.1f},
     {kLeaves, 7750, 80, 20},       {kLeaves, 8150, 90, 22, -0.1f},
 };
