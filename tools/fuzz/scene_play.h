@@ -32,12 +32,17 @@ inline void PlayWithScene()
 // Whatever the game saves it must read back, and write again the same.
 inline bool SavesAndReadsBack()
 {
+    const auto read = [](std::string& text) {
+        std::string error;
+        return ReadTextFile("../assets/blockstates/fuzz.db", SceneFileReader::kMaxFileBytes, text, error) ==
+               FileStatus::kOpened;
+    };
     std::string first, second;
     gGameState.SaveScene("fuzz.db");
-    if (!ReadTextFile("../assets/blockstates/fuzz.db", first) || !gGameState.LoadScene("fuzz.db", 0.0f, false))
+    if (!read(first) || !gGameState.LoadScene("fuzz.db", 0.0f, false))
         return false;
     gGameState.SaveScene("fuzz.db");
-    return ReadTextFile("../assets/blockstates/fuzz.db", second) && first == second;
+    return read(second) && first == second;
 }
 
 }  // namespace scenefuzz
