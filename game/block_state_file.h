@@ -31,7 +31,7 @@ struct BlockStateFile {
     // Play stops adding blocks at 651; no level comes near this.
     static constexpr uint32_t kMaxCount = 4096;
     // Files above this size are refused unread. A full map of kMaxCount blocks, each with
-    // the most outline corners and the longest numbers the writer makes, is about 1.4 MB.
+    // the most outline corners and the longest numbers the writer makes, is 1.4 MB.
     static constexpr size_t kMaxFileBytes = 4 << 20;
     // Positions and outline vertices beyond this many pixels are refused: so far out,
     // single precision can no longer tell a block's corners apart.
