@@ -111,8 +111,6 @@ std::string EventFromFields(std::istream& fields, SDL_Event& event)
     return "no event is called " + Quoted(kind);
 }
 
-// The longest script a test plays, 70,000 clicks to overfill SDL's queue, is 770 KB.
-constexpr size_t kMaxScriptBytes = 1 << 20;
 constexpr int64_t kFramesPerSecond = 60;
 // The game takes one message a pass: more than this many waiting would only delay a close
 // and could fill SDL's queue, which refuses events past 65535.
@@ -185,7 +183,7 @@ bool ParseInputScript(std::istream& text, InputScript& script, std::string& erro
 bool ReadInputScript(const char* path, InputScript& script, std::string& error)
 {
     std::string text;
-    if (ReadRegularFile(path, kMaxScriptBytes, text, error) != FileStatus::kOpened)
+    if (ReadRegularFile(path, kMaxInputScriptBytes, text, error) != FileStatus::kOpened)
         return false;
     std::istringstream lines(text);
     return ParseInputScript(lines, script, error);
