@@ -3,6 +3,7 @@
 #include <AL/alc.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ public:
     // Damaged data can neither stall a frame nor flood the log: a fill stops after this
     // many decoding errors in a row, and a stream logs no more than this many.
     static constexpr int kMaxReadErrors = 8;
+    // Sound files above this size are refused unopened: the longest shipped loop is
+    // 824 KB, and half an hour of stereo music at 128 kbit/s is 29 MB.
+    static constexpr size_t kMaxFileBytes = 32 << 20;
 
     // One open file with its decoder, its buffers and its one source.
     struct StreamInfo {

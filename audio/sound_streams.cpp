@@ -1,9 +1,13 @@
 // Opening Ogg Vorbis files as streams, decoding them into buffers and starting them.
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "app/log.h"
 #include "audio/sound_manager.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -14,9 +18,17 @@ constexpr int kMaxChannels = 2;     // mono or stereo: what the buffers' formats
 
 SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
 {
-    FILE* file = std::fopen(HostPath(path).c_str(), "rb");
+    int descriptor = -1;
+    std::string reason;
+    const FileStatus status = OpenRegularFile(HostPath(path), kMaxFileBytes, descriptor, reason);
+    FILE* file = descriptor >= 0 ? fdopen(descriptor, "rb") : nullptr;
     if (!file) {
-        gLog.Print(Log::kFile, "Could not open Ogg file: %s.", path);
+        if (descriptor >= 0)
+            close(descriptor);
+        if (status == FileStatus::kRefused)
+            gLog.Print(Log::kFile, "Could not open Ogg file: %s: %s.", path, reason.c_str());
+        else
+            gLog.Print(Log::kFile, "Could not open Ogg file: %s.", path);
         return nullptr;
     }
     auto stream = std::make_unique<StreamInfo>();

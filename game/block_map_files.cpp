@@ -96,8 +96,9 @@ std::vector<Structure*> BuildStructures(const BlockStateFile& file)
 bool GameState::SaveBlocks(const char* name)
 {
     const std::string path = BlockStatePath(name);
-    if (!ReplaceTextFile(path, FormatBlockStateFile(CaptureMap(structures)))) {
-        gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s", path.c_str());
+    std::string error;
+    if (!ReplaceTextFile(path, FormatBlockStateFile(CaptureMap(structures)), error)) {
+        gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s: %s", path.c_str(), error.c_str());
         return false;
     }
     return true;
@@ -107,10 +108,8 @@ bool GameState::LoadBlocks(const char* name)
 {
     const std::string path = BlockStatePath(name);
     std::string text;
-    if (!ReadTextFile(path, text)) {
-        gLog.Print(Log::kFile, "Could not load gamestate file: %s", path.c_str());
+    if (ReadBlockStateText(path, BlockStateFile::kMaxFileBytes, text) != FileStatus::kOpened)
         return false;
-    }
     BlockStateFile file;
     std::string error;
     if (!ParseBlockStateFile(text, file, error)) {

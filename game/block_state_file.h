@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct BlockStateFile {
     // builds that many objects and its physics registration scans its lists for each.
     // Play stops adding blocks at 651; no level comes near this.
     static constexpr uint32_t kMaxCount = 4096;
+    // Files above this size are refused unread. A full map of kMaxCount blocks, each with
+    // the most outline corners and the longest numbers the writer makes, is 1.4 MB.
+    static constexpr size_t kMaxFileBytes = 4 << 20;
     // Positions and outline vertices beyond this many pixels are refused: so far out,
     // single precision can no longer tell a block's corners apart.
     static constexpr float kMaxCoordinate = 100000.0f;

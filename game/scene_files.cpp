@@ -17,18 +17,23 @@ void GameState::SaveScene(const char* name)
                    path.c_str(), error.c_str());
         return;
     }
-    if (!ReplaceTextFile(path, text))
-        gLog.Print(Log::kFile, "Could not save gamestate file: %s", path.c_str());
+    if (!ReplaceTextFile(path, text, error))
+        gLog.Print(Log::kFile, "Could not save gamestate file: %s: %s", path.c_str(), error.c_str());
 }
 
 bool GameState::LoadScene(const char* name, float speed, bool animate)
 {
     const std::string path = BlockStatePath(name);
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    switch (ReadBlockStateText(path, SceneFileReader::kMaxFileBytes, text)) {
+    case FileStatus::kOpened:
+        break;
+    case FileStatus::kMissing:
         // Loading a scene that is not there yet is how the editor saves one.
-        gLog.Print(Log::kFile, "Could not load gamestate file: %s", path.c_str());
         SaveScene(name);
+        return false;
+    case FileStatus::kRefused:
+        // What is there stays: it may be someone's work, or not a file at all.
         return false;
     }
     // Read whole into new trees first: a bad file leaves the current layers as they are.

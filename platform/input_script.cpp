@@ -1,19 +1,14 @@
 #include "platform/input_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <utility>
 
 #include "platform/message_translation.h"
 #include "platform/quoted_excerpt.h"
+#include "platform/regular_file.h"
 #include "platform/win32.h"
 #include "platform/window.h"
 #include "platform/window_handle.h"
@@ -98,7 +93,6 @@ std::string EventFromFields(std::istream& fields, SDL_Event& event)
     return "no event is called " + QuotedExcerpt(kind);
 }
 
-constexpr size_t kMaxScriptBytes = 1 << 20;
 constexpr int64_t kFramesPerSecond = 60;
 // The game takes one message a pass: more than this many waiting would only delay a close
 // and could fill SDL's queue, which refuses events past 65535.
@@ -119,34 +113,6 @@ int64_t FrameClock()
     int64_t frequency = 0;
     QueryPerformanceFrequency(&frequency);
     return gPlayback.frame * (frequency / kFramesPerSecond);
-}
-
-// The script's text: only a regular file, read with a bound, so that a wrong path such as
-// /dev/zero cannot eat the memory nor a pipe without a writer hold up the start; false
-// with the reason otherwise.
-bool ReadBounded(const char* path, std::string& text, std::string& error)
-{
-    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status = {};
-    if (file < 0 || fstat(file, &status) != 0) {
-        error = std::string("cannot be read: ") + std::strerror(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        error = "is not a regular file";
-    } else {
-        text.assign(kMaxScriptBytes + 1, '\0');
-        size_t size = 0;
-        ssize_t got = 0;
-        while (size < text.size() && (got = read(file, &text[size], text.size() - size)) > 0)
-            size += static_cast<size_t>(got);
-        text.resize(size);
-        if (got < 0)
-            error = std::string("cannot be read: ") + std::strerror(errno);
-        else if (size > kMaxScriptBytes)
-            error = "longer than " + std::to_string(kMaxScriptBytes) + " bytes";
-    }
-    if (file >= 0)
-        close(file);
-    return error.empty();
 }
 
 void Push(const ScriptedInput& input, Uint32 windowId)
@@ -199,7 +165,7 @@ bool ParseInputScript(std::istream& text, InputScript& script, std::string& erro
 bool ReadInputScript(const char* path, InputScript& script, std::string& error)
 {
     std::string text;
-    if (!ReadBounded(path, text, error))
+    if (ReadRegularFile(path, kMaxInputScriptBytes, text, error) != FileStatus::kOpened)
         return false;
     std::istringstream lines(text);
     return ParseInputScript(lines, script, error);

@@ -11,6 +11,7 @@
 // whole with the reason on stderr. Without the variable nothing is fed.
 #include <SDL.h>
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -29,8 +30,11 @@ struct InputScript {
 // error, and script left as it was.
 bool ParseInputScript(std::istream& text, InputScript& script, std::string& error);
 
-// Reads a script file: only a regular file of at most 1 MiB; false with the reason in
-// error otherwise.
+// The longest script a test plays, 70,000 clicks to overfill SDL's queue, is 770 KB.
+constexpr size_t kMaxInputScriptBytes = 1 << 20;
+
+// Reads a script file: only a regular file of at most kMaxInputScriptBytes; false with
+// the reason in error otherwise.
 bool ReadInputScript(const char* path, InputScript& script, std::string& error);
 
 // Loads the script the variable names, before anything reads the clock, and in frames

@@ -5,9 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/paths.h"
 
@@ -20,6 +19,8 @@ bool WriteAll(int file, const std::string& text)
         const ssize_t n = write(file, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;  // no progress and no reason given
         if (n <= 0)
             return false;
         written += static_cast<size_t>(n);
@@ -27,14 +28,18 @@ bool WriteAll(int file, const std::string& text)
     return true;
 }
 
-// Written, on the disk and closed.
+// Written, on the disk and closed; otherwise false with errno from the call that failed.
 bool WriteDurably(const std::string& path, const std::string& text)
 {
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
         return false;
     const bool written = WriteAll(file, text) && fsync(file) == 0;
-    return close(file) == 0 && written;
+    const int reason = errno;
+    const bool closed = close(file) == 0;
+    if (!written)
+        errno = reason;
+    return written && closed;
 }
 
 // Makes the folder's entries, the rename among them, reach the disk. Best effort: the
@@ -53,22 +58,17 @@ void SyncFolder(const std::string& path)
 
 }  // namespace
 
-bool ReadTextFile(const std::string& gamePath, std::string& text)
+FileStatus ReadTextFile(const std::string& gamePath, size_t maxBytes, std::string& text, std::string& error)
 {
-    std::ifstream in(HostPath(gamePath), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    text = contents.str();
-    return !in.bad();
+    return ReadRegularFile(HostPath(gamePath), maxBytes, text, error);
 }
 
-bool ReplaceTextFile(const std::string& gamePath, const std::string& text)
+bool ReplaceTextFile(const std::string& gamePath, const std::string& text, std::string& error)
 {
     const std::string target = HostPath(gamePath);
     const std::string partial = target + ".part";
     if (!WriteDurably(partial, text) || std::rename(partial.c_str(), target.c_str()) != 0) {
+        error = std::strerror(errno);
         std::remove(partial.c_str());
         return false;
     }

@@ -1,14 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <string>
+
+#include "platform/regular_file.h"
 
 // Whole text files by game path ("../assets/blockstates/x.pzl"), read and written as
 // bytes, so a file's line breaks are its own.
 
-// False when the file cannot be opened or read.
-bool ReadTextFile(const std::string& gamePath, std::string& text);
+// Only a regular file of at most maxBytes is read (regular_file.h); otherwise the reason
+// is in error.
+FileStatus ReadTextFile(const std::string& gamePath, size_t maxBytes, std::string& text, std::string& error);
 
 // Writes the text beside the file ("<file>.part"), flushes it to the disk and renames it
 // into place, then flushes the rename: a crash or a power cut at any moment leaves the old
-// file or the whole new one. False when it could not be written; the old file is then
-// untouched.
-bool ReplaceTextFile(const std::string& gamePath, const std::string& text);
+// file or the whole new one. False when it could not be written, with the system's reason
+// in error; the old file is then untouched.
+bool ReplaceTextFile(const std::string& gamePath, const std::string& text, std::string& error);

@@ -32,7 +32,7 @@ ATOM gLastAtom = 0;
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 {
-    // Caught from here on, so an interrupt during start-up still ends through the exit save.
+    // Caught from here on (the programs catch them from their first line).
     ListenForCloseSignals();
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc)
         return 0;

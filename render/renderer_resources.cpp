@@ -274,6 +274,9 @@ bool Renderer::LoadTexture(const char* path, GfxTexture** texture, int smallestD
     if (*texture != nullptr)
         return true;
     gLog.Print(Log::kFile, "Could Not Load Texture: %s", path);
+    // A missing file is how a numbered set ends; any other failure says why.
+    if (!decoded.missing && !decoded.error.empty())
+        gLog.Print(Log::kFile, "Texture error: %s", decoded.error.c_str());
     return false;
 }
 

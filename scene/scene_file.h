@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ public:
     static constexpr int kMaxDepth = 256;
     // Every frame walks and places every node; a screenful of scenery is a few dozen.
     static constexpr int kMaxNodes = 10000;
+    // Files above this size are refused unread. A scene of kMaxNodes nodes whose every
+    // matrix entry takes the writer's longest form ("-0.000123457") is 12.8 MB.
+    static constexpr size_t kMaxFileBytes = 32 << 20;
     // Matrix entries, as stored and as each picture lands under its parents, stay within
     // this: scenery sits within the level's pixels at modest scales, and far larger
     // values grow past single precision in the editor's next step, saving a scene that

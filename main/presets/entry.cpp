@@ -5,12 +5,16 @@
 #include <string>
 
 #include "main/win_main.h"
+#include "platform/close_signals.h"
 #include "platform/input_script.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 
 int main()
 {
+    // First of all, so that an interrupt at any moment of the start-up ends the game
+    // through its loop and the exit save.
+    ListenForCloseSignals();
     // The test hook's script can set the clock, so it comes before anything reads it; its
     // path counts from the folder the program was started from.
     StartInputScript();

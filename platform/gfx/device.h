@@ -69,7 +69,8 @@ public:
     GfxVertexBuffer* CreateVertexBuffer(size_t bytes, uint32_t usage, uint32_t fvf);
     GfxIndexBuffer* CreateIndexBuffer(size_t bytes, uint32_t usage, D3DFORMAT format);
     GfxVertexDeclaration* CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements);
-    // An effect from its text file (effect.h); null with the file, line and reason in error.
+    // An effect from its text file (effect.h), a regular file of at most
+    // GfxEffect::kMaxFileBytes; null with the file, line and reason in error.
     GfxEffect* CreateEffectFromFile(const std::string& path, std::string* error);
     // A font of the family with the given cell height (font.h); null with a reason in error.
     GfxFont* CreateFont(int height, const std::string& family, std::string* error);

@@ -4,14 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/gfx/device_gl.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/mip_chain.h"
 #include "platform/gfx/texture_prefetch.h"
+#include "platform/regular_file.h"
 
 namespace DeviceGl {
 
@@ -250,14 +249,12 @@ GfxVertexDeclaration* GfxDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9
 
 GfxEffect* GfxDevice::CreateEffectFromFile(const std::string& path, std::string* error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        *error = path + ": cannot be opened";
+    std::string text, reason;
+    if (ReadRegularFile(path, GfxEffect::kMaxFileBytes, text, reason) != FileStatus::kOpened) {
+        *error = path + ": " + reason;
         return nullptr;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::unique_ptr<GfxEffect> effect = GfxEffect::Create(this, text.str(), path, error);
+    std::unique_ptr<GfxEffect> effect = GfxEffect::Create(this, text, path, error);
     if (!effect)
         return nullptr;
     effects.push_back(std::move(effect));

@@ -3,8 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
-#include <regex>
 #include <sstream>
 
 #include "platform/gfx/device.h"
@@ -43,16 +43,56 @@ bool ParseAddress(const std::string& word, D3DTEXTUREADDRESS* address)
     return true;
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Past the word at at if the text has it there, else npos.
+size_t After(const std::string& text, size_t at, const char* word)
+{
+    const size_t length = std::strlen(word);
+    return text.compare(at, length, word) == 0 ? at + length : std::string::npos;
+}
+
+size_t SkipBlanks(const std::string& text, size_t at)
+{
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    return at;
+}
+
 // The sampler uniforms of the file's text in the order they are declared: the device
-// stages their states come from, as Direct3D numbers an effect's sampler registers.
+// stages their states come from, as Direct3D numbers an effect's sampler registers. A
+// declaration is "uniform", blanks, "sampler2D", blanks and the name, found anywhere in
+// the text. Scanned in one pass: the text comes from outside, and a backtracking matcher
+// would recurse once a character on a long run.
 std::vector<std::string> SamplerDeclarations(const std::string& text)
 {
-    static const std::regex kDeclaration(R"(uniform\s+sampler2D\s+(\w+))");
     std::vector<std::string> names;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), kDeclaration); match != std::sregex_iterator();
-         ++match)
-        if (std::find(names.begin(), names.end(), (*match)[1].str()) == names.end())
-            names.push_back((*match)[1].str());
+    for (size_t at = text.find("uniform"); at != std::string::npos; at = text.find("uniform", at + 1)) {
+        const size_t type = SkipBlanks(text, at + std::strlen("uniform"));
+        if (type == at + std::strlen("uniform"))
+            continue;
+        const size_t afterType = After(text, type, "sampler2D");
+        if (afterType == std::string::npos)
+            continue;
+        const size_t name = SkipBlanks(text, afterType);
+        size_t end = name;
+        while (end < text.size() && IsWordCharacter(text[end]))
+            ++end;
+        if (name == afterType || end == name)
+            continue;
+        const std::string found = text.substr(name, end - name);
+        if (std::find(names.begin(), names.end(), found) == names.end())
+            names.push_back(found);
+        at = end - 1;
+    }
     return names;
 }
 

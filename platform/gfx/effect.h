@@ -18,6 +18,7 @@
 // Shaders follow the conventions of gl_program.h. Matrices arrive so that
 // `matrix * vec4(position, 1.0)` is Direct3D's row vector times the matrix. The first
 // technique of the file is in force when it is loaded.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ class GlProgram;
 
 class GfxEffect {
 public:
+    // Effect files above this size are refused unread: the larger shipped one, post.fx,
+    // is 6 KB.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+
     // Parses and compiles every pass. Null with "name:line: reason" in error.
     static std::unique_ptr<GfxEffect> Create(GfxDevice* device, const std::string& text, const std::string& name,
                                              std::string* error);

@@ -1,6 +1,7 @@
 #include "platform/gfx/image.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -71,11 +74,20 @@ bool Decode(png_structp png, png_infop info, std::FILE* file, Image* image, std:
 
 }  // namespace
 
-bool LoadPng(const std::string& path, Image* image, std::string* error)
+bool LoadPng(const std::string& path, Image* image, std::string* error, bool* missing)
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    int descriptor = -1;
+    const FileStatus opened = OpenRegularFile(path, kMaxPngFileBytes, descriptor, *error);
+    if (missing != nullptr)
+        *missing = opened == FileStatus::kMissing;
+    if (opened != FileStatus::kOpened) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    const std::unique_ptr<std::FILE, FileCloser> file(fdopen(descriptor, "rb"));
     if (!file) {
-        *error = "cannot open " + path + ": " + std::strerror(errno);
+        *error = path + ": " + std::strerror(errno);
+        close(descriptor);
         return false;
     }
     std::string reason;

@@ -1,5 +1,6 @@
 #pragma once
 // RGBA8 images, rows from the top, and their PNG files.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +17,13 @@ struct Image {
     const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// Reads any PNG as RGBA8. False with a reason in error when the file is missing or bad,
-// or larger than 4096 pixels on a side.
-bool LoadPng(const std::string& path, Image* image, std::string* error);
+// Picture files above this size are refused unread: the largest shipped picture is
+// 121 KB, and a full-screen one (1920 x 1080) stored with no compression at all fits twice.
+constexpr size_t kMaxPngFileBytes = 16 << 20;
+
+// Reads any PNG as RGBA8. False with a reason in error when the file is missing, not a
+// regular file, larger than kMaxPngFileBytes, bad, or larger than 4096 pixels on a
+// side; missing, if given, then tells whether there was no file at all.
+bool LoadPng(const std::string& path, Image* image, std::string* error, bool* missing = nullptr);
 // Writes an RGBA8 PNG. False with a reason in error when it cannot be written.
 bool SavePng(const std::string& path, const Image& image, std::string* error);

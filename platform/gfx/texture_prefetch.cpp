@@ -24,7 +24,7 @@ DecodedTexture DecodeTextureFile(const std::string& path)
 {
     DecodedTexture texture;
     Image image;
-    if (!LoadPng(path, &image, &texture.error))
+    if (!LoadPng(path, &image, &texture.error, &texture.missing))
         return texture;
     texture.greyAndOpaque = true;
     for (size_t i = 0; i < image.rgba.size() && texture.greyAndOpaque; i += 4)

@@ -17,6 +17,7 @@ struct DecodedTexture {
     std::vector<Image> levels;
     bool greyAndOpaque = false;  // every texel grey with alpha 255: it can be stored as L8
     std::string error;  // why the file could not be read; no levels then
+    bool missing = false;  // there was no file
 };
 
 // Reads the file and makes its mip chain on the calling thread.

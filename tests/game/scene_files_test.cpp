@@ -84,7 +84,7 @@ TEST_F(SceneFilesTest, ASceneThatCannotBeWrittenLeavesNoPartOfItBehind)
 {
     std::filesystem::create_directory(MapPath("SceneState7.pzl"));
     gGameState.SaveScene("SceneState7.pzl");
-    EXPECT_EQ(Occurrences(LogFile(), "Could not save gamestate file: ../assets/blockstates/SceneState7.pzl\n"), 1);
+    EXPECT_EQ(Occurrences(LogFile(), "Could not save gamestate file: ../assets/blockstates/SceneState7.pzl: Is a directory\n"), 1);
     EXPECT_TRUE(std::filesystem::is_directory(MapPath("SceneState7.pzl")));
     EXPECT_FALSE(std::filesystem::exists(MapPath("SceneState7.pzl.part")));
 }

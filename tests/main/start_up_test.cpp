@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,16 +20,38 @@ struct LogLine {
     std::string text;
 };
 
+// "(mm:ss:mmm) text", minutes of two digits or more. Read by hand rather than by a
+// regular expression: the log quotes outside files, and libstdc++'s matcher recurses
+// once a character.
+bool ParseLogLine(const std::string& line, LogLine& parsed)
+{
+    const auto digits = [&line](size_t from, size_t count) {
+        for (size_t i = from; i < from + count; ++i) {
+            if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i])))
+                return false;
+        }
+        return true;
+    };
+    const size_t colon = line.find(':');
+    if (line.empty() || line[0] != '(' || colon == std::string::npos || colon < 3 || !digits(1, colon - 1) ||
+        !digits(colon + 1, 2) || line.compare(colon + 3, 1, ":") != 0 || !digits(colon + 4, 3) ||
+        line.compare(colon + 7, 2, ") ") != 0)
+        return false;
+    parsed = {std::stoi(line.substr(1, colon - 1)), std::stoi(line.substr(colon + 1, 2)),
+              std::stoi(line.substr(colon + 4, 3)), line.substr(colon + 9)};
+    return true;
+}
+
 std::vector<LogLine> ReadLog(const fs::path& path)
 {
-    static const std::regex kLine(R"(\((\d{2,}):(\d{2}):(\d{3})\) (.*))");
     std::ifstream file(path);
     std::vector<LogLine> lines;
     for (std::string line; std::getline(file, line);) {
-        std::smatch match;
-        EXPECT_TRUE(std::regex_match(line, match, kLine)) << "not a log line: " << line;
-        if (!match.empty())
-            lines.push_back({std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), match[4]});
+        LogLine parsed;
+        if (ParseLogLine(line, parsed))
+            lines.push_back(parsed);
+        else
+            ADD_FAILURE() << "not a log line: " << line;
     }
     return lines;
 }

@@ -273,7 +273,7 @@ TEST_F(EffectTest, GameSpriteEffectHasItsTechniquesAndParameters)
         EXPECT_TRUE(effect->HasParameter(name)) << name;
 
     EXPECT_EQ(device->CreateEffectFromFile("/nonexistent/post.fx", &error), nullptr);
-    EXPECT_EQ(error, "/nonexistent/post.fx: cannot be opened");
+    EXPECT_EQ(error, "/nonexistent/post.fx: cannot be read: No such file or directory");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,14 +36,21 @@ TEST(ImageTest, PngKeepsItsPixelsTopRowFirst)
     EXPECT_EQ(loaded.rgba, image.rgba);
 }
 
-// A damaged or outsized file is refused with a reason and leaves the image as it was.
+// A damaged or outsized file, or what is no file at all, is refused with a reason and
+// leaves the image as it was; the open never waits on a pipe.
 TEST(ImageTest, BadFilesAreRefusedWithAReason)
 {
     const std::string notPng = TempPath("text.png");
     std::ofstream(notPng) << "not a picture";
-    const std::string wide = TempPath("wide.png");
+    const std::string wide = TempPath("wide.png"), tall = TempPath("tall.png");
     std::string error;
     ASSERT_TRUE(SavePng(wide, Image(4097, 1), &error)) << error;
+    ASSERT_TRUE(SavePng(tall, Image(1, 4097), &error)) << error;
+    const std::string pipe = TempPath("pipe.png"), folder = TempPath("folder.png"), huge = TempPath("huge.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::ofstream{huge};
+    ASSERT_EQ(truncate(huge.c_str(), kMaxPngFileBytes + 1), 0);  // sparse: it takes no room
     const struct {
         std::string path;
         std::string reason;
@@ -50,6 +58,11 @@ TEST(ImageTest, BadFilesAreRefusedWithAReason)
         {TempPath("missing.png"), ""},
         {notPng, ""},
         {wide, "Invalid IHDR data: Image width exceeds user limit in IHDR"},
+        {tall, "Invalid IHDR data: Image height exceeds user limit in IHDR"},
+        {pipe, pipe + ": is not a regular file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {folder, folder + ": is not a regular file"},
+        {huge, huge + ": is larger than 16777216 bytes"},
     };
     for (const auto& c : cases) {
         Image image(1, 1);
@@ -61,8 +74,8 @@ TEST(ImageTest, BadFilesAreRefusedWithAReason)
         }
         EXPECT_EQ(image.width, 1) << c.path;
     }
-    std::remove(notPng.c_str());
-    std::remove(wide.c_str());
+    for (const std::string& path : {notPng, wide, tall, pipe, folder, huge})
+        std::remove(path.c_str());
 }
 
 // Peak memory (KiB) a child process adds while it reads the picture; -1 if it crashed.

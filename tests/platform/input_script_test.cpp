@@ -140,7 +140,7 @@ TEST(InputScriptTest, OnlyARegularFileIsRead)
         const char* error;
     } cases[] = {
         {good, ""},
-        {tooLong, "longer than 1048576 bytes"},
+        {tooLong, "is larger than 1048576 bytes"},
         {pipe, "is not a regular file"},
         {"/dev/zero", "is not a regular file"},
         {folder, "is not a regular file"},

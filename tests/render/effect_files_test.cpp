@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/gfx/effect.h"
 #include "render/quad_vertex.h"
@@ -53,8 +54,9 @@ protected:
             fs::remove_all(root);
     }
 
-    // postEffect is the text of post.fx, or null for none.
-    std::unique_ptr<Renderer> StartWith(bool spriteEffect, const char* postEffect)
+    // postEffect is the text of post.fx, or null for none; sprite.fx is the shipped one,
+    // or spriteText if one is given.
+    std::unique_ptr<Renderer> StartWith(bool spriteEffect, const char* postEffect, const std::string& spriteText = "")
     {
         char pattern[] = "/tmp/effect_files_XXXXXX";
         root = mkdtemp(pattern);
@@ -62,8 +64,10 @@ protected:
         fs::create_directories(root / "assets" / "shaders");
         const fs::path build = std::getenv("SKYMENDER_BUILD_DIR");
         fs::create_directory_symlink(build / "assets" / "images", root / "assets" / "images");
-        if (spriteEffect)
+        if (spriteEffect && spriteText.empty())
             fs::copy_file(build / "assets" / "shaders" / "sprite.fx", root / "assets" / "shaders" / "sprite.fx");
+        if (spriteEffect && !spriteText.empty())
+            std::ofstream(root / "assets" / "shaders" / "sprite.fx") << spriteText;
         if (postEffect != nullptr)
             std::ofstream(root / "assets" / "shaders" / "post.fx") << postEffect;
         previous = fs::current_path();
@@ -82,6 +86,17 @@ protected:
     fs::path root;
     fs::path previous;
     std::string log;
+};
+
+// Comment lines that end a working effect file with a long run where a sampler
+// declaration goes on: blanks or line ends after "uniform", or a long name.
+const struct {
+    const char* run;
+    std::string text;
+} kLongRuns[] = {
+    {"blanks after uniform", "// uniform" + std::string(30000, ' ') + "\n"},
+    {"line ends after uniform", "// uniform\n" + std::string(30000, '\n')},
+    {"a long sampler name", "// uniform sampler2D " + std::string(30000, 'a') + "\n"},
 };
 
 TEST_F(EffectFilesTest, WithBothEffectsPostProcessingIsActiveAndItsTargetsAreMade)
@@ -165,6 +180,27 @@ TEST_F(EffectFilesTest, APostEffectWithoutTheFiveLightingPassesIsRefused)
     const Image frame = RenderFrames(*renderer, 2);
     const uint8_t* sky = frame.Pixel(500, 20);
     EXPECT_GT(sky[2], sky[0]);
+}
+
+// A long run in an effect file is read in one pass: the file is refused or read, and
+// the game goes on with it in either place.
+TEST_F(EffectFilesTest, ALongRunWhereASamplerIsDeclaredIsReadOrRefusedInEitherFile)
+{
+    std::ifstream shipped(std::string(SKYMENDER_SOURCE_DIR) + "/assets/shaders/sprite.fx", std::ios::binary);
+    const std::string sprite{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(sprite.empty());
+    for (const auto& longRun : kLongRuns) {
+        for (const bool inPost : {true, false}) {
+            SCOPED_TRACE(std::string(longRun.run) + (inPost ? " in post.fx" : " in sprite.fx"));
+            const std::string post = std::string(kPostEffect) + (inPost ? longRun.text : "");
+            auto renderer = StartWith(true, post.c_str(), inPost ? sprite : sprite + longRun.text);
+            EXPECT_NE(inPost ? renderer->effects.postEffect : renderer->effects.spriteEffect, nullptr);
+            const Image frame = RenderFrames(*renderer, 2);
+            EXPECT_EQ(frame.width, 1024);
+            renderer.reset();
+            TearDown();
+        }
+    }
 }
 
 }  // namespace

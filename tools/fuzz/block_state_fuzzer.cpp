@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "game/block_state_file.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "tools/fuzz/block_map_play.h"
 #include "tools/fuzz/game_folder.h"
+#include "tools/fuzz/input_length.h"
 #include "world/physics.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    fuzzfolder::InputsUpTo(BlockStateFile::kMaxFileBytes, argc, argv);
     fuzzfolder::WorkInTemporaryGameFolder();
     gPhysics.Init();
     return 0;

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gfx/effect.h"
 #include "tools/fuzz/effect_play.h"
 #include "tools/fuzz/fault.h"
 #include "tools/fuzz/game_folder.h"
 #include "tools/fuzz/hidden_device.h"
+#include "tools/fuzz/input_length.h"
 
 namespace {
 
@@ -19,8 +21,9 @@ int gLoaded = 0;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    fuzzfolder::InputsUpTo(GfxEffect::kMaxFileBytes, argc, argv);
     fuzzfolder::WorkInTemporaryGameFolder();
     gDevice = std::make_unique<fuzzdevice::HiddenDevice>();
     return 0;

@@ -4,8 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/input_script.h"
 #include "tools/fuzz/fault.h"
+#include "tools/fuzz/input_length.h"
 #include "tools/fuzz/input_script_play.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzzfolder::InputsUpTo(kMaxInputScriptBytes, argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

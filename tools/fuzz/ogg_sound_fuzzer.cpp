@@ -11,6 +11,7 @@
 #include "audio/sound_manager.h"
 #include "tools/fuzz/fault.h"
 #include "tools/fuzz/game_folder.h"
+#include "tools/fuzz/input_length.h"
 #include "tools/fuzz/sound_play.h"
 
 namespace {
@@ -24,8 +25,9 @@ int gInputs = 0;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    fuzzfolder::InputsUpTo(SoundManager::kMaxFileBytes, argc, argv);
     fuzzfolder::WorkInTemporaryGameFolder();
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ALSOFT_LOGLEVEL", "0", 1);

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gfx/image.h"
 #include "tools/fuzz/fault.h"
 #include "tools/fuzz/game_folder.h"
 #include "tools/fuzz/hidden_device.h"
+#include "tools/fuzz/input_length.h"
 #include "tools/fuzz/picture_play.h"
 
 namespace {
@@ -19,8 +21,9 @@ long gPixels = 0;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    fuzzfolder::InputsUpTo(kMaxPngFileBytes, argc, argv);
     fuzzfolder::WorkInTemporaryGameFolder();
     gDevice = std::make_unique<fuzzdevice::HiddenDevice>();
     return 0;

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "scene/scene_file.h"
 #include "tools/fuzz/game_folder.h"
+#include "tools/fuzz/input_length.h"
 #include "tools/fuzz/scene_play.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    fuzzfolder::InputsUpTo(SceneFileReader::kMaxFileBytes, argc, argv);
     fuzzfolder::WorkInTemporaryGameFolder();
     return 0;
 }

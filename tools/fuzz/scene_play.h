@@ -34,13 +34,18 @@ inline void PlayWithScene()
 // refuses leaves no file behind to read.
 inline bool SavesAndReadsBack()
 {
+    const auto read = [](std::string& text) {
+        std::string error;
+        return ReadTextFile("../assets/blockstates/fuzz.db", SceneFileReader::kMaxFileBytes, text, error) ==
+               FileStatus::kOpened;
+    };
     std::string first, second;
     std::remove("../assets/blockstates/fuzz.db");
     gGameState.SaveScene("fuzz.db");
-    if (!ReadTextFile("../assets/blockstates/fuzz.db", first) || !gGameState.LoadScene("fuzz.db", 0.0f, false))
+    if (!read(first) || !gGameState.LoadScene("fuzz.db", 0.0f, false))
         return false;
     gGameState.SaveScene("fuzz.db");
-    return ReadTextFile("../assets/blockstates/fuzz.db", second) && first == second;
+    return read(second) && first == second;
 }
 
 }  // namespace scenefuzz

@@ -1,0 +1,21 @@
+#pragma once
+// Files from outside the program are opened only when they are regular files of a size
+// their kind can have: a pipe without a writer would hold the game up for ever, a device
+// such as /dev/zero never ends, and a huge file would eat the memory. The open never
+// blocks, so a pipe is refused at once.
+#include <cstddef>
+#include <string>
+
+enum class FileStatus {
+    kOpened,   // a regular file within the size
+    kMissing,  // nothing at the path
+    kRefused,  // there, but not to be read: the reason says why
+};
+
+// Opens the file read-only into descriptor (the caller closes it). Otherwise descriptor
+// is -1 and error holds the reason: "cannot be read: <system reason>", "is not a regular
+// file" or "is larger than <maxBytes> bytes".
+FileStatus OpenRegularFile(const std::string& path, size_t maxBytes, int& descriptor, std::string& error);
+
+// The whole file into text, under the same rules: as much as it held when it was opened.
+FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
