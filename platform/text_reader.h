@@ -13,6 +13,8 @@ public:
     // The next token into Token(); a fault when the text ends where `what` was due.
     bool Take(const char* what);
     std::string_view Token() const { return token; }
+    // The line the last token was read from.
+    int Line() const { return line; }
 
     // The next token as a number; the whole token must be it.
     template <typename T>
