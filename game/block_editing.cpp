@@ -4,6 +4,7 @@
 
 #include "app/log.h"
 #include "game/block_shapes.h"
+#include "game/block_state_file.h"
 #include "game/game_state.h"
 #include "platform/random.h"
 #include "world/block.h"
@@ -16,6 +17,9 @@ namespace {
 
 // New blocks are refused while more shapes than this are registered.
 constexpr size_t kBlockCap = 650;
+// A new block is not added where it would lie on this many blocks: a heap one higher
+// than that is still below what loading a map allows.
+constexpr int kMostBlocksAtOneSpot = BlockStateFile::kMaxOverlaps / 2;
 constexpr int kCellWidth = ConnectPoint::kWidth;
 constexpr int kCellHeight = ConnectPoint::kHeight;
 
@@ -76,6 +80,13 @@ void GameState::AddBlock(int type, int n, float x, float y)
     // Blocks of no cells cannot be drawn or given a body; no caller asks for one.
     if (n < 1) {
         gLog.Print(Log::kFile, "ERROR: Block of %d cells", n);
+        return;
+    }
+    // The block menu puts every new block at the same spot of the view, and held in
+    // place they would heap up there, click by click, past what a map may hold.
+    if (gPhysics.CountBlocksOverlapping(x, y, x + static_cast<float>(kCellWidth * n), y + kCellHeight,
+                                        BlockStateFile::kOverlapTolerance) >= kMostBlocksAtOneSpot) {
+        gLog.Print(Log::kScreen | Log::kFile, "No room for a new block here. Drag some blocks away or move the view.");
         return;
     }
     const BlockShape& shape = kBlockShapes[type];

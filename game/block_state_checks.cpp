@@ -1,7 +1,9 @@
 // Checking a read block-state file as a whole before the game builds anything from it.
 #include "game/block_state_checks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -125,6 +127,81 @@ bool CheckLinks(const BlockStateFile& file, std::string& error)
     return true;
 }
 
+// A block's box in the world, unrotated as the file holds it.
+struct Box {
+    float left, top, right, bottom;
+};
+
+Box WorldBox(const BlockStateFile::BlockRecord& block)
+{
+    Box box{block.x, block.y, block.x, block.y};
+    for (const BlockStateFile::Vertex& vertex : block.outline) {
+        box.left = std::min(box.left, block.x + vertex.x);
+        box.right = std::max(box.right, block.x + vertex.x);
+        box.top = std::min(box.top, block.y + vertex.y);
+        box.bottom = std::max(box.bottom, block.y + vertex.y);
+    }
+    return box;
+}
+
+// "line L: block N at (x, y)"
+std::string Where(const BlockStateFile& file, size_t b)
+{
+    const BlockStateFile::BlockRecord& block = file.blocks[b];
+    return "line " + std::to_string(block.line) + ": block " + std::to_string(b) + " at (" + AsText(block.x) +
+           ", " + AsText(block.y) + ")";
+}
+
+bool BoxesOverlap(const Box& a, const Box& b)
+{
+    constexpr float kTolerance = BlockStateFile::kOverlapTolerance;
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > kTolerance &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > kTolerance;
+}
+
+// No block may lie on more than so many others, nor the map hold more pairs of blocks
+// lying on each other. A sweep along x, which stops at the first block over a limit, so
+// a heap costs little to refuse.
+bool CheckHeaps(const BlockStateFile& file, std::string& error)
+{
+    std::vector<Box> boxes;
+    for (const BlockStateFile::BlockRecord& block : file.blocks)
+        boxes.push_back(WorldBox(block));
+    std::vector<size_t> order(boxes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&boxes](size_t a, size_t b) { return boxes[a].left < boxes[b].left; });
+    std::vector<int> overlaps(boxes.size(), 0);
+    int pairs = 0;
+    std::vector<size_t> open;    // the boxes not yet passed along x
+    for (const size_t b : order) {
+        const Box& box = boxes[b];
+        open.erase(std::remove_if(open.begin(), open.end(),
+                                  [&](size_t a) {
+                                      return boxes[a].right - box.left <= BlockStateFile::kOverlapTolerance;
+                                  }),
+                   open.end());
+        for (const size_t a : open) {
+            if (!BoxesOverlap(boxes[a], box))
+                continue;
+            for (const size_t k : {a, b}) {
+                if (++overlaps[k] > BlockStateFile::kMaxOverlaps) {
+                    error = Where(file, k) + " lies on more than " + std::to_string(BlockStateFile::kMaxOverlaps) +
+                            " other blocks";
+                    return false;
+                }
+            }
+            if (++pairs > BlockStateFile::kMaxOverlappingPairs) {
+                error = Where(file, b) + " lies on block " + std::to_string(a) + ", one pair more than the " +
+                        std::to_string(BlockStateFile::kMaxOverlappingPairs) + " a map may hold";
+                return false;
+            }
+        }
+        open.push_back(b);
+    }
+    return true;
+}
+
 bool CheckGeometry(const BlockStateFile& file, std::string& error)
 {
     for (size_t b = 0; b < file.blocks.size(); ++b) {
@@ -134,7 +211,7 @@ bool CheckGeometry(const BlockStateFile& file, std::string& error)
             return false;
         }
     }
-    return CheckStructureSpans(file, error);
+    return CheckStructureSpans(file, error) && CheckHeaps(file, error);
 }
 
 // The positions and outlines the next save writes.

@@ -46,7 +46,10 @@ public:
 private:
     bool ReadBlock(uint32_t index, uint32_t structureCount, BlockStateFile::BlockRecord& block)
     {
-        if (!ReadIndex("block", index) || !ReadInt("structure index", block.structure))
+        if (!ReadIndex("block", index))
+            return false;
+        block.line = reader.Line();
+        if (!ReadInt("structure index", block.structure))
             return false;
         if (block.structure < 0 || static_cast<uint32_t>(block.structure) >= structureCount)
             return reader.Fail("block " + std::to_string(index) + " names structure " +
@@ -201,11 +204,16 @@ private:
 
 }  // namespace
 
-float AsSaved(float value)
+std::string AsText(float value)
 {
     Writer w;
     w << value;
-    const std::string text = w.Text();
+    return w.Text();
+}
+
+float AsSaved(float value)
+{
+    const std::string text = AsText(value);
     float read = 0.0f;
     std::from_chars(text.data(), text.data() + text.size(), read);
     return read;

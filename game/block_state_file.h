@@ -18,6 +18,7 @@ struct BlockStateFile {
         int kind;
         uint32_t colour;
         std::vector<Vertex> outline;    // block-local
+        int line = 0;    // the block line's number in the file read; 0 for a map not read
     };
     struct CellRecord {
         int block;
@@ -52,6 +53,18 @@ struct BlockStateFile {
     // split left it with none).
     static constexpr double kMinGyrationRadius = 10.0;
     static constexpr float kMaxStructureSpan = 4096.0f;
+    // Blocks lying on one another: every such pair is a contact that the physics step
+    // solves a hundred times a frame once they fall, so a heap costs the square of its
+    // height and an overfull stretch jams, and the count above bounds neither (4096
+    // one-cell blocks at one spot stalled the game). Settled play leaves blocks side by
+    // side, pressed together by a pixel or so: the shipped maps hold 2 such pairs. But a
+    // group saved while turned comes back upright across its neighbours, and new blocks
+    // appear at one spot of the view, at most 8 deep (GameState::AddBlock): so a block's
+    // box may overlap at most 16 others' by more than the tolerance on both axes, and a
+    // map hold at most 256 such pairs, which the worst heap and a few turned groups fit.
+    static constexpr int kMaxOverlaps = 16;
+    static constexpr int kMaxOverlappingPairs = 256;
+    static constexpr float kOverlapTolerance = 4.0f;
 
     uint32_t structureCount = 0;
     std::vector<BlockRecord> blocks;

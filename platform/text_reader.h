@@ -20,6 +20,8 @@ public:
     std::string_view Token() const { return token; }
     // The token as a message shows it.
     std::string QuotedToken() const;
+    // The line the last token was read from.
+    int Line() const { return line; }
 
     // The next token as a number in the locale-free form the game's writers use; the
     // whole token must be it.

@@ -59,6 +59,8 @@ public:
     // The block under the point, else the nearest one within the square of the given
     // half-width (px); null when none.
     Block* FindBlockAt(float radius, int x, int y) const;
+    // How many blocks' boxes overlap the box (px) by more than the margin on both axes.
+    int CountBlocksOverlapping(float left, float top, float right, float bottom, float margin) const;
 
     // A body for the structure at its origin with this angle.
     void RegisterStructure(Structure* structure, float angle);

@@ -31,6 +31,27 @@ public:
     int count = 0;
 };
 
+// Counts the blocks whose own box overlaps the query box by more than the margin on
+// both axes.
+class BlockOverlapCount : public b2QueryCallback {
+public:
+    BlockOverlapCount(const b2AABB& box, float margin) : box(box), margin(margin) {}
+
+    bool ReportFixture(b2Fixture* fixture) override
+    {
+        const b2AABB& own = fixture->GetAABB(0);
+        if (Physics::DataOf(fixture)->block != nullptr &&
+            b2Min(own.upperBound.x, box.upperBound.x) - b2Max(own.lowerBound.x, box.lowerBound.x) > margin &&
+            b2Min(own.upperBound.y, box.upperBound.y) - b2Max(own.lowerBound.y, box.lowerBound.y) > margin)
+            ++count;
+        return true;
+    }
+
+    const b2AABB box;
+    const float margin;
+    int count = 0;
+};
+
 // Mean of the block's outline vertices, through its structure body, in metres.
 b2Vec2 OutlineCentroid(const Block& block)
 {
@@ -70,4 +91,14 @@ Block* Physics::FindBlockAt(float radius, int x, int y) const
         }
     }
     return nearest;
+}
+
+int Physics::CountBlocksOverlapping(float left, float top, float right, float bottom, float margin) const
+{
+    b2AABB box;
+    box.lowerBound.Set(left * kMetresPerPixel, top * kMetresPerPixel);
+    box.upperBound.Set(right * kMetresPerPixel, bottom * kMetresPerPixel);
+    BlockOverlapCount query(box, margin * kMetresPerPixel);
+    world->QueryAABB(&query, box);
+    return query.count;
 }

@@ -39,12 +39,15 @@ TEST_F(BlockEditingTest, FiveShapes)
         {4, 2, {{0, 0}, {60, 0}, {60, 36}, {30, 36}}, {{1, 0, 0, 0}, {1, 1, 0, 1}}},
         {4, 4, {{0, 0}, {120, 0}, {120, 36}, {90, 36}}, {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 1}}},
     };
+    // Each at a place of its own: new blocks do not heap up.
+    float x = 40;
     for (const auto& c : cases) {
-        gGameState.AddBlock(c.type, c.n, 40, 60);
+        x += 150;
+        gGameState.AddBlock(c.type, c.n, x, 60);
         const Block* block = NewestBlock();
         const std::string name = std::to_string(c.type) + "x" + std::to_string(c.n);
         EXPECT_EQ(block->kind, BlockKind::kNormal) << name;
-        EXPECT_EQ(block->GetWorldX(), 40.0f) << name;
+        EXPECT_EQ(block->GetWorldX(), x) << name;
         EXPECT_EQ(block->GetWorldY(), 60.0f) << name;
         EXPECT_NE(block->shape, nullptr) << name;
         EXPECT_EQ(block->structure->body->GetAngle(), 0.0f) << name;
@@ -78,7 +81,7 @@ TEST_F(BlockEditingTest, ColourIsDrawnFromTheFiveInTableOrder)
         SeedRand(seed);
         const int drawn = Rand() % 5;
         SeedRand(seed);
-        gGameState.AddBlock(0, 1, 0, 0);
+        gGameState.AddBlock(0, 1, 40.0f * seed, 0);
         EXPECT_EQ(NewestBlock()->colour, kDrawOrder[drawn]) << seed;
     }
 }

@@ -256,4 +256,27 @@ TEST_F(BlockMapFilesTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_FALSE(gGameState.SaveBlocks("gamestate.db"));
 }
 
+// The block menu puts every new block at the same spot of the view, where blocks held in
+// place would heap up with every click: there the adding stops, says why on screen, and
+// the map saved loads again. Elsewhere blocks are still added.
+TEST_F(BlockMapFilesTest, NewBlocksHeapUpNoHigherThanAMapMayHold)
+{
+    const char* const refusal = "No room for a new block here. Drag some blocks away or move the view.";
+    const struct {
+        int type, n;
+    } shapes[] = {{0, 1}, {0, 4}, {3, 3}, {2, 2}};
+    for (int click = 0; click < 40; ++click)
+        gGameState.AddBlock(shapes[click % 4].type, shapes[click % 4].n, 500, 300);
+    EXPECT_EQ(gGameState.structures.size(), 8u);
+    EXPECT_EQ(ScreenCount(refusal), 32);
+    EXPECT_EQ(Occurrences(LogFile(), refusal), 32);
+
+    BlockStateFile file;
+    std::string error;
+    EXPECT_TRUE(ParseBlockStateFile(SavedText(), file, error)) << error;
+
+    gGameState.AddBlock(0, 1, 500, 400);
+    EXPECT_EQ(gGameState.structures.size(), 9u);
+}
+
 }  // namespace

@@ -88,7 +88,7 @@ TEST(BlockStateFile, MalformedFilesAreRefusedWithAReason)
     const struct {
         const char* name;
         std::string text;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"empty file", "", "file ends"},
         {"structure index out of range", WithLine(rect, 3, "0 1 0 732 2 4888395 "), "names structure 1 of 1"},
@@ -128,6 +128,16 @@ TEST(BlockStateFile, MalformedFilesAreRefusedWithAReason)
         {"link across structures", LinkAcrossStructures(), "joins two structures"},
         {"link beside a cell elsewhere in the block", WithLine(rect, 11, "1 0 31 0 1 1 0 0"),
          "cell 0's right link to cell 1 does not match their offsets"},
+        {"heap of blocks", OneCellHeap(BlockStateFile::kMaxOverlaps + 2, "500", "500"),
+         "line 3: block 0 at (500, 500) lies on more than " + std::to_string(BlockStateFile::kMaxOverlaps) +
+             " other blocks"},
+        {"too many low heaps", LowHeaps(BlockStateFile::kMaxOverlappingPairs + 1),
+         "lies on block " + std::to_string(2 * BlockStateFile::kMaxOverlappingPairs) + ", one pair more than the " +
+             std::to_string(BlockStateFile::kMaxOverlappingPairs) + " a map may hold"},
+        {"heap of blocks in one structure", OneCellHeap(BlockStateFile::kMaxOverlaps + 2, "500", "500", true),
+         "block 0 at (500, 500) lies on more than"},
+        {"heap of the most blocks", OneCellHeap(static_cast<int>(BlockStateFile::kMaxCount), "500", "500"),
+         "block 0 at (500, 500) lies on more than"},
         {"too many structures", WithLine(rect, 1, "4294967295"), "above 4096"},
         {"too many cells", WithLine(rect, 9, "4097"), "above 4096"},
         {"more records than counted", rect + "4 3 -1 -1 -1\n", "unexpected data"},
@@ -137,6 +147,24 @@ TEST(BlockStateFile, MalformedFilesAreRefusedWithAReason)
         std::string error;
         EXPECT_FALSE(ParseBlockStateFile(c.text, file, error)) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(BlockStateFile, TakesHeapsUpToTheLimit)
+{
+    const int most = BlockStateFile::kMaxOverlaps + 1;
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"highest heap", OneCellHeap(most, "500", "500")},
+        {"highest heap in one structure", OneCellHeap(most, "500", "500", true)},
+        {"most low heaps", LowHeaps(BlockStateFile::kMaxOverlappingPairs)},
+    };
+    for (const auto& c : cases) {
+        BlockStateFile file;
+        std::string error;
+        EXPECT_TRUE(ParseBlockStateFile(c.text, file, error)) << c.name << ": " << error;
     }
 }
 

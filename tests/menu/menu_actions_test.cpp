@@ -271,14 +271,16 @@ TEST_F(MenuTest, ShapeButtonsAddTheirBlockAtTheViewsCornerAndKeepTheMenuOpen)
         {"Small Down Left", {{0, 0}, {60, 0}, {60, 36}, {30, 36}}},
         {"Small Down Right", {{0, 0}, {60, 0}, {30, 36}, {0, 36}}},
     };
-    gView.cameraX = 300.0f;
     gMenu.Open(Menu::kBlockMenu);
+    // The view moves on for each shape: new blocks do not heap up at one spot.
+    float cameraX = 300.0f;
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.button);
+        gView.cameraX = cameraX += 200.0f;
         for (int click = 1; click <= 3; ++click) {
             EXPECT_EQ(ClickButton(shape.button), 1);
             const Block* block = gGameState.structures.back()->blocks.front();
-            EXPECT_EQ(block->GetWorldX(), 320.0f);
+            EXPECT_EQ(block->GetWorldX(), cameraX + 20.0f);
             EXPECT_EQ(block->GetWorldY(), 20.0f);
             ASSERT_EQ(block->outline.size(), shape.outline.size());
             for (size_t i = 0; i < shape.outline.size(); ++i) {

@@ -22,6 +22,38 @@ inline const char* const kTwoStructures =
     "2\n0 0 0 0 1 1 1 1\n1 1 0 0 1 1 1 1\n"
     "0 -1 -1 -1 -1\n1 -1 -1 -1 -1\n";
 
+// One-cell blocks at the places ("x y"), each a structure of its own unless `oneStructure`.
+inline std::string OneCellBlocks(const std::vector<std::string>& places, bool oneStructure = false)
+{
+    const std::string n = std::to_string(places.size());
+    std::string text = (oneStructure ? "1" : n) + "\n" + n + "\n";
+    for (size_t b = 0; b < places.size(); ++b) {
+        text += std::to_string(b) + " " + (oneStructure ? "0" : std::to_string(b)) + " " + places[b] +
+                " 2 1 \n0 0 0\n1 30 0\n2 30 36\n3 0 36\n-1\n";
+    }
+    text += n + "\n";
+    for (size_t c = 0; c < places.size(); ++c)
+        text += std::to_string(c) + " " + std::to_string(c) + " 0 0 1 1 1 1\n";
+    for (size_t c = 0; c < places.size(); ++c)
+        text += std::to_string(c) + " -1 -1 -1 -1\n";
+    return text;
+}
+
+// `count` one-cell blocks at one place.
+inline std::string OneCellHeap(int count, const std::string& x, const std::string& y, bool oneStructure = false)
+{
+    return OneCellBlocks(std::vector<std::string>(count, x + " " + y), oneStructure);
+}
+
+// Heaps of two one-cell blocks, 100 px apart along x from (0, 0).
+inline std::string LowHeaps(int heaps)
+{
+    std::vector<std::string> places;
+    for (int i = 0; i < heaps; ++i)
+        places.insert(places.end(), 2, std::to_string(100 * i) + " 0");
+    return OneCellBlocks(places);
+}
+
 inline std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
