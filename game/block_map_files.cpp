@@ -5,7 +5,6 @@
 #include "game/block_state_file.h"
 #include "game/blockstates_folder.h"
 #include "game/game_state.h"
-#include "platform/text_file.h"
 #include "world/block.h"
 #include "world/connect_point.h"
 #include "world/physics.h"
@@ -95,13 +94,12 @@ std::vector<Structure*> BuildStructures(const BlockStateFile& file)
 
 bool GameState::SaveBlocks(const char* name)
 {
-    const std::string path = BlockStatePath(name);
-    std::string error;
-    if (!ReplaceTextFile(path, FormatBlockStateFile(CaptureMap(structures)), error)) {
-        gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    const auto readBack = [](std::string_view text, std::string& error) {
+        BlockStateFile file;
+        return ParseBlockStateFile(text, file, error);
+    };
+    return SaveBlockStateText(BlockStatePath(name), FormatBlockStateFile(CaptureMap(structures)), readBack,
+                              Log::kFile | Log::kScreen);
 }
 
 bool GameState::LoadBlocks(const char* name)

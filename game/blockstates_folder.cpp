@@ -13,3 +13,19 @@ FileStatus ReadBlockStateText(const std::string& path, size_t maxBytes, std::str
         gLog.Print(Log::kFile, "Could not load gamestate file: %s: %s", path.c_str(), error.c_str());
     return status;
 }
+
+bool SaveBlockStateText(const std::string& path, const std::string& text, TextReadBack readBack,
+                        int writeFailureFlags)
+{
+    std::string error;
+    if (!readBack(text, error)) {
+        gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s: it would not load back: %s",
+                   path.c_str(), error.c_str());
+        return false;
+    }
+    if (!ReplaceTextFile(path, text, error)) {
+        gLog.Print(writeFailureFlags, "Could not save gamestate file: %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/regular_file.h"
 
@@ -15,3 +16,12 @@ inline std::string BlockStatePath(const char* name)
 // logs "Could not load gamestate file: <path>", with the reason when the file is there
 // but refused.
 FileStatus ReadBlockStateText(const std::string& path, size_t maxBytes, std::string& text);
+
+// The game's own reader of a file kind: true when it would take the text.
+using TextReadBack = bool (*)(std::string_view text, std::string& error);
+
+// Writes text over the file at path, but only what readBack takes, so a save never leaves
+// a file the game then refuses: the old file stays and the screen says why. A failed write
+// is logged with the system's reason under writeFailureFlags.
+bool SaveBlockStateText(const std::string& path, const std::string& text, TextReadBack readBack,
+                        int writeFailureFlags);

@@ -2,23 +2,15 @@
 #include "app/log.h"
 #include "game/blockstates_folder.h"
 #include "game/game_state.h"
-#include "platform/text_file.h"
 #include "scene/scene_file.h"
 
 void GameState::SaveScene(const char* name)
 {
-    const std::string path = BlockStatePath(name);
-    const std::string text = WriteSceneLayers(layerRoots);
-    // Never write what the game would refuse to load: the file stays as it was.
-    SceneLayers readBack;
-    std::string error;
-    if (!ReadSceneLayers(text, readBack, error)) {
-        gLog.Print(Log::kFile | Log::kScreen, "Could not save gamestate file: %s: it would not load back: %s",
-                   path.c_str(), error.c_str());
-        return;
-    }
-    if (!ReplaceTextFile(path, text, error))
-        gLog.Print(Log::kFile, "Could not save gamestate file: %s: %s", path.c_str(), error.c_str());
+    const auto readBack = [](std::string_view text, std::string& error) {
+        SceneLayers layers;
+        return ReadSceneLayers(text, layers, error);
+    };
+    SaveBlockStateText(BlockStatePath(name), WriteSceneLayers(layerRoots), readBack, Log::kFile);
 }
 
 bool GameState::LoadScene(const char* name, float speed, bool animate)

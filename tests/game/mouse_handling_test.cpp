@@ -353,3 +353,27 @@ TEST_F(MouseHandlingTest, EditorClicksShowTheirPositionOnScreen)
 }
 
 }  // namespace
+
+// Under the hold, dragged blocks pass through each other, so a player can drop a heap
+// deeper than a map may hold; saving it would lose the level to a file the game refuses.
+TEST_F(MouseHandlingTest, AHeapDraggedTogetherUnderTheHoldIsNotSavedOverTheLevel)
+{
+    UseOwnFolders();
+    WriteMap("GameState.pzl", testplay::kOneBlockMap);
+    gGameState.anchorAll = true;
+    for (int i = 0; i < 18; ++i) {
+        Block* block = NewBlock(50.0f + 50.0f * i, 550.0f);
+        HoverOver(block);
+        gGameState.OnLeftButtonDown(static_cast<int>(block->GetWorldX()) + 15, 568);
+        gView.mouseX = 915;
+        gView.mouseY = 218;
+        StepFrames(60);
+        gGameState.OnLeftButtonUp(915, 218);
+        gGameState.OnMouseMove(0, 0);
+    }
+
+    EXPECT_FALSE(gGameState.SaveBlocks("GameState.pzl"));
+    EXPECT_EQ(testworld::ReadFile((runDirectory / "assets" / "blockstates" / "GameState.pzl").string()),
+              testplay::kOneBlockMap);
+    EXPECT_EQ(ScreenCount("it would not load back"), 1);
+}

@@ -120,6 +120,8 @@ TEST_F(MenuTest, EachBlockButtonsPictureShowsTheBlockItAdds)
             continue;
         SCOPED_TRACE(button.text);
         ++blockButtons;
+        // A spot of its own for each block: new blocks do not heap up at one spot.
+        gView.cameraX = 200.0f * blockButtons;
         const size_t before = gGameState.structures.size();
         button.DoAction();
         ASSERT_EQ(gGameState.structures.size(), before + 1);
