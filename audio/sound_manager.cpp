@@ -32,11 +32,13 @@ bool AtEnd(OggVorbis_File& file)
 
 bool SoundManager::Init()
 {
-    device = alcOpenDevice(nullptr);
+    const char* recorded = SoundRecording::RequestedFile();
+    device = recorded ? recording.Open(recorded) : alcOpenDevice(nullptr);
     if (!device)
         return false;
-    context = alcCreateContext(device, nullptr);
+    context = alcCreateContext(device, recorded ? SoundRecording::Attributes() : nullptr);
     if (!context) {
+        recording.Close();
         alcCloseDevice(device);
         device = nullptr;
         return false;
@@ -59,6 +61,7 @@ void SoundManager::Release()
     effects.clear();
     streams.clear();
     fades.clear();
+    recording.Close();
     if (context) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -96,6 +99,7 @@ void SoundManager::Update()
         UpdateLoop(*stream, fades[stream->source], dt);
     for (auto& [path, stream] : effects)
         RefillProcessed(*stream, false);
+    recording.Render(dt);
 }
 
 void SoundManager::UpdateLoop(StreamInfo& stream, Fade& fade, float dt)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "audio/sound_recording.h"
+
 // Music and effects as streamed OpenAL sources, decoded from Ogg Vorbis files a few
 // buffers ahead of the mixer. Loops play for the rest of the run once started and are
 // switched by gain and fades; effects play once per start. A negative source id means
@@ -45,7 +47,8 @@ public:
     SoundManager& operator=(const SoundManager&) = delete;
     ~SoundManager() { Release(); }
 
-    // Opens the default device and a context; false, and silence, without one.
+    // Opens the default device (or the recording's, see sound_recording.h) and a context;
+    // false, and silence, without one.
     bool Init();
     // Opens a file as a looping or a one-shot stream (a path opened twice the same way
     // gives the same source); the source id, or -1 when sound is off or the file cannot
@@ -62,7 +65,7 @@ public:
     // nothing was left to decode.
     bool FillBuffer(StreamInfo& stream, ALuint buffer);
     // Once per main-loop pass: refills the played buffers, keeps the loops going and
-    // steps their fades by the frame's delta.
+    // steps their fades by the frame's delta; a recording mixes that delta of sound.
     void Update();
     // Closes every stream with its source and buffers, then the context and the device.
     void Release();
@@ -90,6 +93,7 @@ private:
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    SoundRecording recording;
 };
 
 extern SoundManager gSoundManager;

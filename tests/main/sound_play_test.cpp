@@ -1,5 +1,7 @@
-// The game heard through OpenAL Soft's wave-file driver, which writes the mix to a file
-// (and completes it when the game closes its sound device on the way out).
+// The game heard through its sound recording: OpenAL Soft's loopback device mixing the
+// frame's delta of sound into a wave file every pass (completed when the game closes its
+// sound on the way out). Under a script in frames that is 1/60 s a pass, so each sound
+// lands in the file where its frame puts it, however long the frames take.
 #include <cstdlib>
 #include <fstream>
 
@@ -14,18 +16,14 @@ protected:
     void SetUp() override
     {
         ScriptedGameTest::SetUp();
-        std::ofstream(settingsPath) << testwave::DriverSettings(44100, wavePath);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-        setenv("ALSOFT_CONF", settingsPath.c_str(), 1);
+        setenv("SKYMENDER_SOUND_FILE", wavePath.c_str(), 1);
     }
     void TearDown() override
     {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        unsetenv("ALSOFT_CONF");
+        unsetenv("SKYMENDER_SOUND_FILE");
         ScriptedGameTest::TearDown();
     }
 
-    std::filesystem::path settingsPath = folder.root / "alsoft.conf";
     std::filesystem::path wavePath = folder.root / "out.wav";
 };
 
