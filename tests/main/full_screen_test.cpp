@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "game/block_state_file.h"
 #include "game/game_state.h"
 #include "game_process.h"
+#include "x_client.h"
 
 namespace {
 
@@ -117,9 +119,8 @@ private:
     pid_t pid = -1;
 };
 
-struct Rect {
-    int x, y, w, h;
-};
+using Rect = ScreenRect;
+using Point = ScreenPoint;
 
 // A program on a desktop, where its picture lands (worked out by hand: the back buffer's
 // shape scaled to fit, centred) and the screen's width in the game's screen units.
@@ -134,9 +135,6 @@ struct Case {
 constexpr int kButtonTop = 200, kButtonWidth = 256, kButtonHeight = 85;
 
 // A point of the button box, given as fractions of its width and height, in screen pixels.
-struct Point {
-    int x, y;
-};
 Point InButton(const Case& c, double fx, double fy)
 {
     const double unitsX = c.screenUnitsWide / 2 - kButtonWidth / 2 + fx * kButtonWidth;
@@ -203,6 +201,37 @@ std::string Mismatch(const Screen& screen, const Case& c)
     return out.str();
 }
 
+// Whether the game has put any of its picture on the screen: a point off the white root,
+// away from the pointer, which the server draws into the screen itself.
+bool ShowsTheGame(const Screen& screen, Point pointer)
+{
+    for (int y = 0; y < screen.height; y += 16)
+        for (int x = 0; x < screen.width; x += 16)
+            if ((std::abs(x - pointer.x) > 32 || std::abs(y - pointer.y) > 32) && !IsRoot(screen.At(x, y)))
+                return true;
+    return false;
+}
+
+// The button's green is gone from beside its caption, far enough from the click that the
+// pointer drawn there covers none of it: the menu has closed.
+bool MenuHasLeft(const Screen& screen, const Case& c)
+{
+    if (screen.width != c.desktopWidth || screen.height != c.desktopHeight)
+        return false;
+    for (double fx : {0.08, 0.92})
+        for (double fy : {0.5, 0.8}) {
+            const Point at = InButton(c, fx, fy);
+            if (IsButtonGreen(screen.At(at.x, at.y)))
+                return false;
+        }
+    return true;
+}
+
+bool Covers(const Rect& window, int width, int height)
+{
+    return window.x <= 0 && window.y <= 0 && window.x + window.w >= width && window.y + window.h >= height;
+}
+
 class FullScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -231,13 +260,11 @@ protected:
     std::string videoDriver, xDisplay;
 };
 
-// Frames of the script: lighting off at once (key G, which the menu takes too), so the
-// software renderer draws each frame in half the time, the layout being the same; the
-// menu on screen well before the click, which leaves it for the level; the close saves
-// the map then in play.
-constexpr int kClickFrame = 60;
-constexpr int kCloseFrame = 64;
-
+// The script only turns the lighting off at once (key G, which the menu takes too), so the
+// software renderer draws each frame in half the time, the layout being the same. The rest
+// waits on what the screen shows, never on the clock: the menu shown whole, a click where
+// its button is seen, the menu gone, then a close by SIGTERM, which saves the map in play.
+// A game that never shows what is waited for is left to the test's time limit.
 TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
 {
     const Case cases[] = {
@@ -260,26 +287,40 @@ TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
         BareXServer server(c.desktopWidth, c.desktopHeight);
         ASSERT_FALSE(server.display.empty()) << name << ": Xvfb did not start";
         setenv("DISPLAY", server.display.c_str(), 1);
+        XClient x(server.display);
+        ASSERT_TRUE(x.CanClick()) << name << ": no test extension on " << server.display;
+        const Point pointer = x.Pointer();
 
         GameFolder folder("full_screen");
         fs::copy_file(shippedLevel, folder.blockStates / GameState::kLevelFile);
-        const Point click = InButton(c, 0.5, 0.5);
         const fs::path scriptPath = folder.root / "script.txt";
-        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n"
-                                  << kClickFrame << " move " << click.x << ' ' << click.y << '\n'
-                                  << kClickFrame + 1 << " ldown " << click.x << ' ' << click.y << '\n'
-                                  << kClickFrame + 2 << " lup " << click.x << ' ' << click.y << '\n'
-                                  << kCloseFrame << " close\n";
+        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n";
         setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
 
         GameProcess game(c.program, folder.bin, {}, folder.root / "stderr.txt");
+        // The window is placed before anything is drawn in it, and X does a client's
+        // requests in order: once the game's picture is seen, the window is where it stays.
         std::string lastMismatch = "the screen was never read";
+        Rect window = {0, 0, 0, 0};
         const bool shown = game.RunsUntil([&] {
-            lastMismatch = Mismatch(server.Read(), c);
-            return lastMismatch.empty();
+            const Screen screen = server.Read();
+            lastMismatch = Mismatch(screen, c);
+            if (lastMismatch.empty())
+                return true;
+            if (!ShowsTheGame(screen, pointer))
+                return false;
+            window = x.ShownWindow();
+            return !Covers(window, c.desktopWidth, c.desktopHeight);
         });
-        EXPECT_TRUE(shown) << name << ": " << lastMismatch;
-        EXPECT_EQ(game.WaitForExit(), 0) << name << ": " << ReadFile(folder.root / "stderr.txt");
+        ASSERT_TRUE(shown) << name << ": the game ended first: " << ReadFile(folder.root / "stderr.txt");
+        ASSERT_EQ(lastMismatch, "") << name << ": the window is " << window.w << "x" << window.h << " at +"
+                                    << window.x << "+" << window.y;
+
+        const Point click = InButton(c, 0.5, 0.5);
+        x.Click(click.x, click.y);
+        EXPECT_TRUE(game.RunsUntil([&] { return MenuHasLeft(server.Read(), c); }))
+            << name << ": the game ended under the menu";
+        EXPECT_EQ(game.Terminate(), 0) << name << ": " << ReadFile(folder.root / "stderr.txt");
 
         // The click started the game: the level's map, not the start's default one, is saved.
         BlockStateFile saved;
