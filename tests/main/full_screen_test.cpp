@@ -227,9 +227,10 @@ bool MenuHasLeft(const Screen& screen, const Case& c)
     return true;
 }
 
-bool Covers(const Rect& window, int width, int height)
+// The window is the screen's own size and place, as a full-screen window should be.
+bool IsTheScreen(const Rect& window, int width, int height)
 {
-    return window.x <= 0 && window.y <= 0 && window.x + window.w >= width && window.y + window.h >= height;
+    return window.x == 0 && window.y == 0 && window.w == width && window.h == height;
 }
 
 class FullScreenTest : public ::testing::Test {
@@ -264,7 +265,6 @@ protected:
 // software renderer draws each frame in half the time, the layout being the same. The rest
 // waits on what the screen shows, never on the clock: the menu shown whole, a click where
 // its button is seen, the menu gone, then a close by SIGTERM, which saves the map in play.
-// A game that never shows what is waited for is left to the test's time limit.
 TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
 {
     const Case cases[] = {
@@ -299,7 +299,9 @@ TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
 
         GameProcess game(c.program, folder.bin, {}, folder.root / "stderr.txt");
         // The window is placed before anything is drawn in it, and X does a client's
-        // requests in order: once the game's picture is seen, the window is where it stays.
+        // requests in order: once the game's picture is seen, the window is where it stays,
+        // and one that is not the screen fails at once. A picture that never comes right in
+        // a window that is the screen is left to the test's time limit.
         std::string lastMismatch = "the screen was never read";
         Rect window = {0, 0, 0, 0};
         const bool shown = game.RunsUntil([&] {
@@ -310,11 +312,17 @@ TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
             if (!ShowsTheGame(screen, pointer))
                 return false;
             window = x.ShownWindow();
-            return !Covers(window, c.desktopWidth, c.desktopHeight);
+            return !IsTheScreen(window, c.desktopWidth, c.desktopHeight);
         });
-        ASSERT_TRUE(shown) << name << ": the game ended first: " << ReadFile(folder.root / "stderr.txt");
-        ASSERT_EQ(lastMismatch, "") << name << ": the window is " << window.w << "x" << window.h << " at +"
-                                    << window.x << "+" << window.y;
+        if (!shown) {
+            ADD_FAILURE() << name << ": the game ended first: " << ReadFile(folder.root / "stderr.txt");
+            continue;
+        }
+        if (!lastMismatch.empty()) {
+            ADD_FAILURE() << name << ": the window is " << window.w << "x" << window.h << " at +" << window.x << "+"
+                          << window.y << ": " << lastMismatch;
+            continue;
+        }
 
         const Point click = InButton(c, 0.5, 0.5);
         x.Click(click.x, click.y);
