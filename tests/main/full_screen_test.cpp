@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/block_state_file.h"
 #include "game/game_state.h"
@@ -212,19 +215,30 @@ bool ShowsTheGame(const Screen& screen, Point pointer)
     return false;
 }
 
-// The button's green is gone from beside its caption, far enough from the click that the
-// pointer drawn there covers none of it: the menu has closed.
-bool MenuHasLeft(const Screen& screen, const Case& c)
+// Points of "Start New Game" beside its caption, far enough from the click that the pointer
+// the server draws there covers none of them.
+std::vector<Point> BesideTheCaption(const Case& c)
 {
-    if (screen.width != c.desktopWidth || screen.height != c.desktopHeight)
-        return false;
+    std::vector<Point> points;
     for (double fx : {0.08, 0.92})
-        for (double fy : {0.5, 0.8}) {
-            const Point at = InButton(c, fx, fy);
-            if (IsButtonGreen(screen.At(at.x, at.y)))
-                return false;
-        }
-    return true;
+        for (double fy : {0.5, 0.8})
+            points.push_back(InButton(c, fx, fy));
+    return points;
+}
+
+// The colours there, or none if the screen is not the desktop's.
+std::vector<Rgb> ColoursAt(const Screen& screen, const Case& c, const std::vector<Point>& points)
+{
+    std::vector<Rgb> colours;
+    if (screen.width == c.desktopWidth && screen.height == c.desktopHeight)
+        for (const Point& at : points)
+            colours.push_back(screen.At(at.x, at.y));
+    return colours;
+}
+
+bool NoneIs(const std::vector<Rgb>& colours, const std::function<bool(Rgb)>& is)
+{
+    return !colours.empty() && std::none_of(colours.begin(), colours.end(), is);
 }
 
 // The window is the screen's own size and place, as a full-screen window should be.
@@ -324,10 +338,25 @@ TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
             continue;
         }
 
+        // The pointer onto the button first: the game shows its hovered face, another green,
+        // which stays until the click closes the menu. Waiting for the normal face to go
+        // and then for the hovered one to go, the click is known taken before the close.
         const Point click = InButton(c, 0.5, 0.5);
-        x.Click(click.x, click.y);
-        EXPECT_TRUE(game.RunsUntil([&] { return MenuHasLeft(server.Read(), c); }))
-            << name << ": the game ended under the menu";
+        const std::vector<Point> beside = BesideTheCaption(c);
+        x.MovePointer(click.x, click.y);
+        std::vector<Rgb> hovered;
+        ASSERT_TRUE(game.RunsUntil([&] {
+            hovered = ColoursAt(server.Read(), c, beside);
+            return NoneIs(hovered, IsButtonGreen);
+        })) << name << ": the game ended under the menu";
+        x.Click();
+        EXPECT_TRUE(game.RunsUntil([&] {
+            return NoneIs(ColoursAt(server.Read(), c, beside), [&](Rgb colour) {
+                return std::any_of(hovered.begin(), hovered.end(), [&](Rgb face) {
+                    return face.r == colour.r && face.g == colour.g && face.b == colour.b;
+                });
+            });
+        })) << name << ": the game ended under the menu";
         EXPECT_EQ(game.Terminate(), 0) << name << ": " << ReadFile(folder.root / "stderr.txt");
 
         // The click started the game: the level's map, not the start's default one, is saved.

@@ -43,9 +43,14 @@ ScreenRect XClient::ShownWindow() const
     return largest;
 }
 
-void XClient::Click(int x, int y)
+void XClient::MovePointer(int x, int y)
 {
     XTestFakeMotionEvent(connection, -1, x, y, CurrentTime);
+    XSync(connection, False);
+}
+
+void XClient::Click()
+{
     XTestFakeButtonEvent(connection, Button1, True, CurrentTime);
     XTestFakeButtonEvent(connection, Button1, False, CurrentTime);
     XSync(connection, False);

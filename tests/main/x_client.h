@@ -22,9 +22,11 @@ public:
     ScreenPoint Pointer() const;
     // The largest window shown on the screen; all zero if none is.
     ScreenRect ShownWindow() const;
-    // Moves the pointer there and presses and releases the left button; returns once the
-    // server has taken all of it, so the events wait for the window's client in order.
-    void Click(int x, int y);
+    // Input as a player's mouse makes it; each returns once the server has taken it, so
+    // the events wait for the window's client in order.
+    void MovePointer(int x, int y);
+    // Presses and releases the left button where the pointer is.
+    void Click();
 
 private:
     struct _XDisplay* connection;
