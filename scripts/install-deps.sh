@@ -16,8 +16,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # sanitizer and fuzz builds
   clang libclang-rt-dev
-  # a real X window without a screen, for screenshots
-  xvfb xauth
+  # a real X window without a screen, for screenshots, and clicks sent through it
+  xvfb xauth libx11-dev libxtst-dev
 )
 
 missing=()

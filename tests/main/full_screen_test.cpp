@@ -9,15 +9,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/block_state_file.h"
 #include "game/game_state.h"
 #include "game_process.h"
+#include "x_client.h"
 
 namespace {
 
@@ -117,9 +122,8 @@ private:
     pid_t pid = -1;
 };
 
-struct Rect {
-    int x, y, w, h;
-};
+using Rect = ScreenRect;
+using Point = ScreenPoint;
 
 // A program on a desktop, where its picture lands (worked out by hand: the back buffer's
 // shape scaled to fit, centred) and the screen's width in the game's screen units.
@@ -134,9 +138,6 @@ struct Case {
 constexpr int kButtonTop = 200, kButtonWidth = 256, kButtonHeight = 85;
 
 // A point of the button box, given as fractions of its width and height, in screen pixels.
-struct Point {
-    int x, y;
-};
 Point InButton(const Case& c, double fx, double fy)
 {
     const double unitsX = c.screenUnitsWide / 2 - kButtonWidth / 2 + fx * kButtonWidth;
@@ -203,6 +204,49 @@ std::string Mismatch(const Screen& screen, const Case& c)
     return out.str();
 }
 
+// Whether the game has put any of its picture on the screen: a point off the white root,
+// away from the pointer, which the server draws into the screen itself.
+bool ShowsTheGame(const Screen& screen, Point pointer)
+{
+    for (int y = 0; y < screen.height; y += 16)
+        for (int x = 0; x < screen.width; x += 16)
+            if ((std::abs(x - pointer.x) > 32 || std::abs(y - pointer.y) > 32) && !IsRoot(screen.At(x, y)))
+                return true;
+    return false;
+}
+
+// Points of "Start New Game" beside its caption, far enough from the click that the pointer
+// the server draws there covers none of them.
+std::vector<Point> BesideTheCaption(const Case& c)
+{
+    std::vector<Point> points;
+    for (double fx : {0.08, 0.92})
+        for (double fy : {0.5, 0.8})
+            points.push_back(InButton(c, fx, fy));
+    return points;
+}
+
+// The colours there, or none if the screen is not the desktop's.
+std::vector<Rgb> ColoursAt(const Screen& screen, const Case& c, const std::vector<Point>& points)
+{
+    std::vector<Rgb> colours;
+    if (screen.width == c.desktopWidth && screen.height == c.desktopHeight)
+        for (const Point& at : points)
+            colours.push_back(screen.At(at.x, at.y));
+    return colours;
+}
+
+bool NoneIs(const std::vector<Rgb>& colours, const std::function<bool(Rgb)>& is)
+{
+    return !colours.empty() && std::none_of(colours.begin(), colours.end(), is);
+}
+
+// The window is the screen's own size and place, as a full-screen window should be.
+bool IsTheScreen(const Rect& window, int width, int height)
+{
+    return window.x == 0 && window.y == 0 && window.w == width && window.h == height;
+}
+
 class FullScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -231,13 +275,10 @@ protected:
     std::string videoDriver, xDisplay;
 };
 
-// Frames of the script: lighting off at once (key G, which the menu takes too), so the
-// software renderer draws each frame in half the time, the layout being the same; the
-// menu on screen well before the click, which leaves it for the level; the close saves
-// the map then in play.
-constexpr int kClickFrame = 60;
-constexpr int kCloseFrame = 64;
-
+// The script only turns the lighting off at once (key G, which the menu takes too), so the
+// software renderer draws each frame in half the time, the layout being the same. The rest
+// waits on what the screen shows, never on the clock: the menu shown whole, a click where
+// its button is seen, the menu gone, then a close by SIGTERM, which saves the map in play.
 TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
 {
     const Case cases[] = {
@@ -260,26 +301,63 @@ TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
         BareXServer server(c.desktopWidth, c.desktopHeight);
         ASSERT_FALSE(server.display.empty()) << name << ": Xvfb did not start";
         setenv("DISPLAY", server.display.c_str(), 1);
+        XClient x(server.display);
+        ASSERT_TRUE(x.CanClick()) << name << ": no test extension on " << server.display;
+        const Point pointer = x.Pointer();
 
         GameFolder folder("full_screen");
         fs::copy_file(shippedLevel, folder.blockStates / GameState::kLevelFile);
-        const Point click = InButton(c, 0.5, 0.5);
         const fs::path scriptPath = folder.root / "script.txt";
-        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n"
-                                  << kClickFrame << " move " << click.x << ' ' << click.y << '\n'
-                                  << kClickFrame + 1 << " ldown " << click.x << ' ' << click.y << '\n'
-                                  << kClickFrame + 2 << " lup " << click.x << ' ' << click.y << '\n'
-                                  << kCloseFrame << " close\n";
+        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n";
         setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
 
         GameProcess game(c.program, folder.bin, {}, folder.root / "stderr.txt");
+        // The window is placed before anything is drawn in it, and X does a client's
+        // requests in order: once the game's picture is seen, the window is where it stays,
+        // and one that is not the screen fails at once. A picture that never comes right in
+        // a window that is the screen is left to the test's time limit.
         std::string lastMismatch = "the screen was never read";
+        Rect window = {0, 0, 0, 0};
         const bool shown = game.RunsUntil([&] {
-            lastMismatch = Mismatch(server.Read(), c);
-            return lastMismatch.empty();
+            const Screen screen = server.Read();
+            lastMismatch = Mismatch(screen, c);
+            if (lastMismatch.empty())
+                return true;
+            if (!ShowsTheGame(screen, pointer))
+                return false;
+            window = x.ShownWindow();
+            return !IsTheScreen(window, c.desktopWidth, c.desktopHeight);
         });
-        EXPECT_TRUE(shown) << name << ": " << lastMismatch;
-        EXPECT_EQ(game.WaitForExit(), 0) << name << ": " << ReadFile(folder.root / "stderr.txt");
+        if (!shown) {
+            ADD_FAILURE() << name << ": the game ended first: " << ReadFile(folder.root / "stderr.txt");
+            continue;
+        }
+        if (!lastMismatch.empty()) {
+            ADD_FAILURE() << name << ": the window is " << window.w << "x" << window.h << " at +" << window.x << "+"
+                          << window.y << ": " << lastMismatch;
+            continue;
+        }
+
+        // The pointer onto the button first: the game shows its hovered face, another green,
+        // which stays until the click closes the menu. Waiting for the normal face to go
+        // and then for the hovered one to go, the click is known taken before the close.
+        const Point click = InButton(c, 0.5, 0.5);
+        const std::vector<Point> beside = BesideTheCaption(c);
+        x.MovePointer(click.x, click.y);
+        std::vector<Rgb> hovered;
+        ASSERT_TRUE(game.RunsUntil([&] {
+            hovered = ColoursAt(server.Read(), c, beside);
+            return NoneIs(hovered, IsButtonGreen);
+        })) << name << ": the game ended under the menu";
+        x.Click();
+        EXPECT_TRUE(game.RunsUntil([&] {
+            return NoneIs(ColoursAt(server.Read(), c, beside), [&](Rgb colour) {
+                return std::any_of(hovered.begin(), hovered.end(), [&](Rgb face) {
+                    return face.r == colour.r && face.g == colour.g && face.b == colour.b;
+                });
+            });
+        })) << name << ": the game ended under the menu";
+        EXPECT_EQ(game.Terminate(), 0) << name << ": " << ReadFile(folder.root / "stderr.txt");
 
         // The click started the game: the level's map, not the start's default one, is saved.
         BlockStateFile saved;
