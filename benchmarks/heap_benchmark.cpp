@@ -12,10 +12,9 @@
 #include <numeric>
 #include <vector>
 
-#include "app/timer.h"
 #include "game/block_state_file.h"
 #include "game/game_state.h"
-#include "harness/fresh_physics.h"
+#include "harness/fresh_game_world.h"
 #include "world/block.h"
 #include "world/block_colours.h"
 #include "world/connect_point.h"
@@ -73,15 +72,7 @@ std::vector<int> PackedHeaps(bool withHeaps)
 // A fresh world with the map, held or freed.
 void BuildWorld(Map map, bool held)
 {
-    for (Structure* structure : gGameState.structures) {
-        for (Block* block : structure->blocks)
-            delete block;
-        delete structure;
-    }
-    gGameState.structures.clear();
-    gTimer.Init();
-    gTimer.delta = kFrameSeconds;
-    harness::RebuildPhysics();
+    harness::FreshGameWorld(kFrameSeconds);
     const bool packed = map == Map::kMostBlocksPacked || map == Map::kMostBlocksPackedWithHeaps;
     if (!packed && !gGameState.LoadBlocks(GameState::kLevelFile)) {
         std::fprintf(stderr, "the shipped level did not load: run from build/bin\n");

@@ -7,10 +7,9 @@
 #include <box2d/b2_world.h>
 
 
-#include "app/timer.h"
 #include "game/game_state.h"
 #include "game/hero.h"
-#include "harness/fresh_physics.h"
+#include "harness/fresh_game_world.h"
 #include "world/block.h"
 #include "world/block_colours.h"
 #include "world/connect_point.h"
@@ -50,15 +49,7 @@ Block* AddBlock(float x, float y, int cellsWide, uint32_t colour, int kind)
 // of the world, so both worlds of a comparison must be built the same way from scratch.
 void BuildGameWorld()
 {
-    for (Structure* structure : gGameState.structures) {
-        for (Block* block : structure->blocks)
-            delete block;
-        delete structure;
-    }
-    gGameState.structures.clear();
-    gTimer.Init();
-    gTimer.delta = kFrameSeconds;
-    harness::RebuildPhysics();
+    harness::FreshGameWorld(kFrameSeconds);
     // Static from the start, as every game step makes it.
     AddBlock(0, kFloorY, 80, BlockColour::kStone, BlockKind::kStone)->structure->body->SetType(b2_staticBody);
     for (int row = 0; row < kRows; ++row) {
