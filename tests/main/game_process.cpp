@@ -73,6 +73,10 @@ GameProcess::GameProcess(const std::string& program, const std::filesystem::path
         // record of dynamically loaded modules' thread-local blocks goes wrong for the GL
         // driver's, and its leak check then crashes reading them: it is not kept.
         setenv("ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0", 1);
+        // A test machine has no session bus. On an X display SDL would then have libdbus
+        // fork to start one while the game's loader threads run, and in the sanitizer
+        // build the forked child can hang on the allocator's lock, and the game with it.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/skymender-test-bus", 1);
         if (chdir(workingFolder.c_str()) == 0)
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
