@@ -1,5 +1,4 @@
 // Opening Ogg Vorbis files as streams, decoding them into buffers and starting them.
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -18,13 +17,10 @@ constexpr int kMaxChannels = 2;     // mono or stereo: what the buffers' formats
 
 SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
 {
-    int descriptor = -1;
+    FILE* file = nullptr;
     std::string reason;
-    const FileStatus status = OpenRegularFile(HostPath(path), kMaxFileBytes, descriptor, reason);
-    FILE* file = descriptor >= 0 ? fdopen(descriptor, "rb") : nullptr;
+    const FileStatus status = OpenRegularFile(HostPath(path), kMaxFileBytes, file, reason);
     if (!file) {
-        if (descriptor >= 0)
-            close(descriptor);
         if (status == FileStatus::kRefused)
             gLog.Print(Log::kFile, "Could not open Ogg file: %s: %s.", path, reason.c_str());
         else

@@ -68,10 +68,21 @@ bool ReadUpTo(int file, std::string& text, std::string& error)
 
 }  // namespace
 
-FileStatus OpenRegularFile(const std::string& path, size_t maxBytes, int& descriptor, std::string& error)
+FileStatus OpenRegularFile(const std::string& path, size_t maxBytes, std::FILE*& file, std::string& error)
 {
+    int descriptor = -1;
     size_t size = 0;
-    return Open(path, maxBytes, descriptor, size, error);
+    file = nullptr;
+    const FileStatus opened = Open(path, maxBytes, descriptor, size, error);
+    if (opened != FileStatus::kOpened)
+        return opened;
+    file = fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        error = SystemReason();
+        close(descriptor);
+        return FileStatus::kRefused;
+    }
+    return opened;
 }
 
 FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error)

@@ -4,6 +4,7 @@
 // such as /dev/zero never ends, and a huge file would eat the memory. The open never
 // blocks, so a pipe is refused at once.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 enum class FileStatus {
@@ -12,10 +13,10 @@ enum class FileStatus {
     kRefused,  // there, but not to be read: the reason says why
 };
 
-// Opens the file read-only into descriptor (the caller closes it). Otherwise descriptor
-// is -1 and error holds the reason: "cannot be read: <system reason>", "is not a regular
-// file" or "is larger than <maxBytes> bytes".
-FileStatus OpenRegularFile(const std::string& path, size_t maxBytes, int& descriptor, std::string& error);
+// Opens the file read-only as a stream (the caller closes it). Otherwise file is null
+// and error holds the reason: "cannot be read: <system reason>", "is not a regular file"
+// or "is larger than <maxBytes> bytes".
+FileStatus OpenRegularFile(const std::string& path, size_t maxBytes, std::FILE*& file, std::string& error);
 
 // The whole file into text, under the same rules: as much as it held when it was opened.
 FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);

@@ -1,12 +1,10 @@
 #include "platform/gfx/image.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,20 +74,15 @@ bool Decode(png_structp png, png_infop info, std::FILE* file, Image* image, std:
 
 bool LoadPng(const std::string& path, Image* image, std::string* error, bool* missing)
 {
-    int descriptor = -1;
-    const FileStatus opened = OpenRegularFile(path, kMaxPngFileBytes, descriptor, *error);
+    std::FILE* opened = nullptr;
+    const FileStatus status = OpenRegularFile(path, kMaxPngFileBytes, opened, *error);
     if (missing != nullptr)
-        *missing = opened == FileStatus::kMissing;
-    if (opened != FileStatus::kOpened) {
+        *missing = status == FileStatus::kMissing;
+    if (status != FileStatus::kOpened) {
         *error = path + ": " + *error;
         return false;
     }
-    const std::unique_ptr<std::FILE, FileCloser> file(fdopen(descriptor, "rb"));
-    if (!file) {
-        *error = path + ": " + std::strerror(errno);
-        close(descriptor);
-        return false;
-    }
+    const std::unique_ptr<std::FILE, FileCloser> file(opened);
     std::string reason;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

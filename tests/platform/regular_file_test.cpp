@@ -45,13 +45,13 @@ TEST(RegularFileTest, OnlyARegularFileWithinTheSizeIsRead)
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(error, c.error);
 
-        int descriptor = -1;
+        std::FILE* file = nullptr;
         error.clear();
-        EXPECT_EQ(OpenRegularFile(c.path, 4, descriptor, error), c.status);
-        EXPECT_EQ(descriptor >= 0, c.status == FileStatus::kOpened);
+        EXPECT_EQ(OpenRegularFile(c.path, 4, file, error), c.status);
+        EXPECT_EQ(file != nullptr, c.status == FileStatus::kOpened);
         EXPECT_EQ(error, c.error);
-        if (descriptor >= 0)
-            close(descriptor);
+        if (file != nullptr)
+            std::fclose(file);
     }
     fs::remove_all(folder);
 }
