@@ -11,6 +11,7 @@
 #include "button_pictures.h"
 #include "game/block_shapes.h"
 #include "platform/gfx/font_face.h"
+#include "render/vertex_colour.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ void Text(Canvas& canvas, const FontFace& face, const std::string& text, TextRec
             const uint8_t* p = image.Pixel(x, y);
             canvas.Set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
         }
-}
-
-// 0xRRGGBB of a block colour word 0x00BBGGRR.
-uint32_t RgbOf(uint32_t blockColour)
-{
-    return (blockColour & 0xFF) << 16 | (blockColour & 0xFF00) | (blockColour >> 16 & 0xFF);
 }
 
 // Bold faces by height, opened once each.
@@ -126,7 +121,7 @@ void BlockIcon(Canvas& c, const ButtonTables::AddedBlock& block, float faceOffse
 Canvas Button(const ButtonPicture& picture, Fonts& fonts)
 {
     Canvas c(256, 256);
-    const Colour base = Rgb(RgbOf(picture.colour));
+    const Colour base = Rgb(VertexColour(picture.colour, 0));
     const bool light = picture.colour == BlockColour::kWhite || picture.colour == BlockColour::kYellow;
     for (int face = 0; face < 2; ++face) {
         const float top = face == 0 ? 5.0f : 90.0f;
