@@ -1,7 +1,7 @@
 #pragma once
-// The button tables of every menu, and the block each add-block button adds. Data only,
-// so that the art tool draws each button's picture from the row the menu makes the
-// button from: the caption is the button's text, the shape the block its click adds.
+// The button tables of every menu; an add-block button's row carries the block it adds.
+// Data only, so that the art tool draws each button's picture from the row the menu makes
+// the button from: the caption is the button's text, the shape the block its click adds.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -11,6 +11,12 @@
 
 namespace ButtonTables {
 
+// The block an add-block button adds: its shape (an index into the game's block shapes)
+// and its cell count. Every other button adds none: no cells.
+struct AddedBlock {
+    int shape, cells;
+};
+
 // One button: x is an offset from the screen's centre.
 struct ButtonRow {
     const char* text;
@@ -19,6 +25,10 @@ struct ButtonRow {
     int action;
     uint32_t colour;  // 0x00BBGGRR
     int icon;
+    AddedBlock adds = {0, 0};
+
+    // The block the button adds; null for a button that adds none.
+    constexpr const AddedBlock* BlockAdded() const { return adds.cells > 0 ? &adds : nullptr; }
 };
 
 using namespace BlockColour;
@@ -45,19 +55,21 @@ inline constexpr ButtonRow kSandboxPauseRows[] = {
     {"Exit", -128, 650, 256, 85, Menu::kExit, kRed, 13},
 };
 
-// Actions 7 to 17 in order: the eleven shapes.
+// Actions 7 to 17: the eleven blocks, each with its shape and cell count. The shapes:
+// 0 rectangle, 1 sloping down to the right, 2 sloping up to the right, 3 sloping up from
+// the left, 4 sloping down from the left.
 inline constexpr ButtonRow kBlockMenuRows[] = {
-    {"Small Block", -221, 200, 127, 42, 7, kBlue, 4},
-    {"Medium Block", -63, 200, 127, 42, 8, kBlue, 1},
-    {"Wide Block", 95, 200, 127, 42, 9, kBlue, 9},
-    {"Wide Up Left", -145, 275, 127, 42, 10, kYellow, 11},
-    {"Wide Up Right", 19, 275, 127, 42, 11, kYellow, 12},
-    {"Wide Down Left", -145, 350, 127, 42, 12, kYellow, 10},
-    {"Wide Down Right", 19, 350, 127, 42, 13, kYellow, 25},
-    {"Small Up Left", -145, 450, 127, 42, 14, kRed, 7},
-    {"Small Up Right", 19, 450, 127, 42, 15, kRed, 8},
-    {"Small Down Left", -145, 525, 127, 42, 16, kRed, 5},
-    {"Small Down Right", 19, 525, 127, 42, 17, kRed, 6},
+    {"Small Block", -221, 200, 127, 42, 7, kBlue, 4, {0, 1}},
+    {"Medium Block", -63, 200, 127, 42, 8, kBlue, 1, {0, 2}},
+    {"Wide Block", 95, 200, 127, 42, 9, kBlue, 9, {0, 4}},
+    {"Wide Up Left", -145, 275, 127, 42, 10, kYellow, 11, {3, 3}},
+    {"Wide Up Right", 19, 275, 127, 42, 11, kYellow, 12, {1, 3}},
+    {"Wide Down Left", -145, 350, 127, 42, 12, kYellow, 10, {4, 3}},
+    {"Wide Down Right", 19, 350, 127, 42, 13, kYellow, 25, {2, 3}},
+    {"Small Up Left", -145, 450, 127, 42, 14, kRed, 7, {3, 2}},
+    {"Small Up Right", 19, 450, 127, 42, 15, kRed, 8, {1, 2}},
+    {"Small Down Left", -145, 525, 127, 42, 16, kRed, 5, {4, 2}},
+    {"Small Down Right", 19, 525, 127, 42, 17, kRed, 6, {2, 2}},
     {"Save Blocks", -298, 600, 256, 85, Menu::kSave, kBlue, 3},
     {"Resume", 42, 600, 256, 85, Menu::kResume, kGreen, 17},
 };
@@ -69,26 +81,25 @@ inline constexpr ButtonRow kEditorOffRow = {"Deactivate Level Editor Mode", -128
 
 inline constexpr ButtonRow kMessageBoxRow = {"Ok", -128, 650, 256, 85, Menu::kResume, kGreen, 19};
 
-// The shape (of the game's block shapes) and cell count of the block an add action adds.
-struct AddedBlock {
-    int shape, cells;
-};
-
-// Actions 7 to 17, in order.
-inline constexpr AddedBlock kAddedBlocks[] = {
-    {0, 1}, {0, 2}, {0, 4},          // small, medium, wide
-    {3, 3}, {1, 3}, {4, 3}, {2, 3},  // wide up left, up right, down left, down right
-    {3, 2}, {1, 2}, {4, 2}, {2, 2},  // small up left, up right, down left, down right
-};
-static_assert(std::size(kAddedBlocks) == Menu::kAddSmallDownRight - Menu::kAddSmallBlock + 1);
-
-// The block the action adds; null for an action that adds none.
-inline const AddedBlock* AddedBlockOf(int action)
+// The block the action adds, from the block menu's row with that action; null for an
+// action that adds none.
+constexpr const AddedBlock* AddedBlockOf(int action)
 {
-    if (action < Menu::kAddSmallBlock || action > Menu::kAddSmallDownRight)
-        return nullptr;
-    return &kAddedBlocks[action - Menu::kAddSmallBlock];
+    for (const ButtonRow& row : kBlockMenuRows)
+        if (row.action == action)
+            return row.BlockAdded();
+    return nullptr;
 }
+
+// Each block row has an action of its own, so a click adds the block its row shows.
+constexpr bool BlockActionsAreDistinct()
+{
+    for (const ButtonRow& row : kBlockMenuRows)
+        if (AddedBlockOf(row.action) != row.BlockAdded())
+            return false;
+    return true;
+}
+static_assert(BlockActionsAreDistinct());
 
 // Calls visit on every row of every table.
 template <typename Visit>

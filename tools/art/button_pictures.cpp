@@ -38,7 +38,7 @@ std::vector<ButtonPicture> ButtonPictures()
         ButtonPicture& picture = pictures[icon];
         picture.caption = used[icon] ? CommonLeadingWords(picture.caption, row.text) : row.text;
         picture.colour = row.colour;
-        picture.block = ButtonTables::AddedBlockOf(row.action);
+        picture.block = row.BlockAdded();
         used[icon] = true;
     });
     return pictures;
