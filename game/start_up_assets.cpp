@@ -1,40 +1,29 @@
 // The game's one-time start: its sounds, its scene layers and its resting state.
+#include <string>
+
 #include "app/log.h"
 #include "audio/sound_manager.h"
 #include "game/game_state.h"
+#include "game/sound_files.h"
 
 namespace {
 
 // The level's resting background, the scene the intro also ends on.
 constexpr const char* kLevelScene = "SceneState11.pzl";
+// Where the sound files lie, as the game names the folder (the platform maps the path).
+constexpr const char* kSoundFolder = "..\\assets\\sounds\\";
 
 }  // namespace
 
 void GameState::Init()
 {
-    // Opened in this order, which fixes the source ids; each failure is logged with its
-    // own line (the names are the game's own).
-    const struct {
-        int* id;
-        bool loop;
-        const char* path;
-        const char* failure;
-    } sounds[] = {
-        {&gameOverSound, false, "..\\assets\\sounds\\PSM_Game_Over.ogg", "PSM_Game_Over.ogg"},
-        {&ambientLoop, true, "..\\assets\\sounds\\PSM_Ambient_v1.ogg", "PSM_Ambient_v1.ogg"},
-        {&toyLoop, true, "..\\assets\\sounds\\PSM_Toy_v1.ogg", "PSM_Ambient_Toy_v1.ogg"},
-        {&sandboxLoop, true, "..\\assets\\sounds\\PSM_Sandbox.ogg", "PSM_Sandbox.ogg"},
-        {&attachSounds[0], false, "..\\assets\\sounds\\attach1.ogg", "attach1"},
-        {&attachSounds[1], false, "..\\assets\\sounds\\attach2.ogg", "attach2"},
-        {&attachSounds[2], false, "..\\assets\\sounds\\attach3.ogg", "attach3"},
-        {&detachSounds[0], false, "..\\assets\\sounds\\detach1.ogg", "detach1"},
-        {&detachSounds[1], false, "..\\assets\\sounds\\detach2.ogg", "detach2"},
-        {&detachSounds[2], false, "..\\assets\\sounds\\detach3.ogg", "detach3"},
-        {&victorySound, false, "..\\assets\\sounds\\PSM_Victory.ogg", "Victory"},
-    };
-    for (const auto& sound : sounds) {
-        *sound.id = sound.loop ? gSoundManager.OpenLoop(sound.path) : gSoundManager.OpenEffect(sound.path);
-        if (*sound.id == -1)
+    // Opened in the table's order, which fixes the source ids; each failure is logged
+    // with its own line.
+    for (const SoundFile& sound : kSoundFiles) {
+        const std::string path = std::string(kSoundFolder) + sound.name;
+        int& id = sound.id(*this);
+        id = sound.loop ? gSoundManager.OpenLoop(path.c_str()) : gSoundManager.OpenEffect(path.c_str());
+        if (id == -1)
             gLog.Print(Log::kFile, "Failed to add sound loop %s", sound.failure);
     }
 

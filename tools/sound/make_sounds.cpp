@@ -1,15 +1,38 @@
-// Writes every sound the game plays into the given sounds folder: three music loops,
-// two jingles, three weld clicks and three split pops, all Ogg Vorbis.
+// Writes every sound file the game opens into the given sounds folder: three music
+// loops, two jingles, three weld clicks and three split pops, all Ogg Vorbis.
 #include <cstdio>
 #include <filesystem>
 #include <future>
 #include <vector>
 #include <string>
 
+#include "game/sound_files.h"
 #include "ogg_writer.h"
 #include "sounds.h"
 
 namespace {
+
+// What goes into the file.
+Track Compose(const SoundFile& file)
+{
+    switch (file.piece) {
+    case SoundFile::kAmbientLoop:
+        return AmbientLoop();
+    case SoundFile::kToyLoop:
+        return ToyLoop();
+    case SoundFile::kSandboxLoop:
+        return SandboxLoop();
+    case SoundFile::kGameOverJingle:
+        return GameOverJingle();
+    case SoundFile::kVictoryJingle:
+        return VictoryJingle();
+    case SoundFile::kAttachSound:
+        return AttachSound(file.variant);
+    case SoundFile::kDetachSound:
+        return DetachSound(file.variant);
+    }
+    return Track(0.0f);  // not reached: the compiler sees that every piece has its case
+}
 
 // Music in stereo; the short effects in mono, as the game plays them from one point.
 bool Save(const Track& track, const std::string& folder, const char* name, bool stereo)
@@ -34,28 +57,11 @@ int main(int argc, char** argv)
     const std::string sounds = argv[1];
     std::error_code error;
     std::filesystem::create_directories(sounds, error);
-    const struct {
-        const char* name;
-        Track (*make)();
-        bool stereo;
-    } files[] = {
-        {"PSM_Ambient_v1.ogg", AmbientLoop, true},
-        {"PSM_Toy_v1.ogg", ToyLoop, true},
-        {"PSM_Sandbox.ogg", SandboxLoop, true},
-        {"PSM_Game_Over.ogg", GameOverJingle, true},
-        {"PSM_Victory.ogg", VictoryJingle, true},
-        {"attach1.ogg", [] { return AttachSound(0); }, false},
-        {"attach2.ogg", [] { return AttachSound(1); }, false},
-        {"attach3.ogg", [] { return AttachSound(2); }, false},
-        {"detach1.ogg", [] { return DetachSound(0); }, false},
-        {"detach2.ogg", [] { return DetachSound(1); }, false},
-        {"detach3.ogg", [] { return DetachSound(2); }, false},
-    };
     // One thread per file keeps the build's wait to the longest loop.
     std::vector<std::future<bool>> written;
-    for (const auto& file : files) {
+    for (const SoundFile& file : kSoundFiles) {
         written.push_back(std::async(std::launch::async, [&file, &sounds] {
-            return Save(file.make(), sounds, file.name, file.stereo);
+            return Save(Compose(file), sounds, file.name, file.stereo);
         }));
     }
     bool ok = true;
