@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "game/block_shapes.h"
 #include "menu/menu.h"
 #include "world/block_colours.h"
 
@@ -55,9 +56,8 @@ inline constexpr ButtonRow kSandboxPauseRows[] = {
     {"Exit", -128, 650, 256, 85, Menu::kExit, kRed, 13},
 };
 
-// Actions 7 to 17: the eleven blocks, each with its shape and cell count. The shapes:
-// 0 rectangle, 1 sloping down to the right, 2 sloping up to the right, 3 sloping up from
-// the left, 4 sloping down from the left.
+// Actions 7 to 17: the eleven blocks, each with its shape (game/block_shapes.h) and
+// cell count.
 inline constexpr ButtonRow kBlockMenuRows[] = {
     {"Small Block", -221, 200, 127, 42, 7, kBlue, 4, {0, 1}},
     {"Medium Block", -63, 200, 127, 42, 8, kBlue, 1, {0, 2}},
@@ -91,15 +91,19 @@ constexpr const AddedBlock* AddedBlockOf(int action)
     return nullptr;
 }
 
-// Each block row has an action of its own, so a click adds the block its row shows.
-constexpr bool BlockActionsAreDistinct()
+// Each block row adds one of the game's shapes and has an action of its own, so a click
+// adds the block its row (and its picture) shows.
+constexpr bool BlockRowsAreSound()
 {
-    for (const ButtonRow& row : kBlockMenuRows)
+    for (const ButtonRow& row : kBlockMenuRows) {
         if (AddedBlockOf(row.action) != row.BlockAdded())
             return false;
+        if (row.BlockAdded() && (row.adds.shape < 0 || row.adds.shape >= static_cast<int>(std::size(kBlockShapes))))
+            return false;
+    }
     return true;
 }
-static_assert(BlockActionsAreDistinct());
+static_assert(BlockRowsAreSound());
 
 // Calls visit on every row of every table.
 template <typename Visit>
