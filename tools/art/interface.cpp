@@ -122,7 +122,8 @@ Canvas Button(const ButtonPicture& picture, Fonts& fonts)
 {
     Canvas c(256, 256);
     const Colour base = Rgb(VertexColour(picture.colour, 0));
-    const bool light = picture.colour == BlockColour::kWhite || picture.colour == BlockColour::kYellow;
+    // Dark writing on the light colours (white, yellow), white writing on the others.
+    const bool light = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b > 0.6f;
     for (int face = 0; face < 2; ++face) {
         const float top = face == 0 ? 5.0f : 90.0f;
         const float bottom = top + 78;
