@@ -10,6 +10,7 @@
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
+#include "render/texture_layout.h"
 #include "world/physics.h"
 #include "world/structure.h"
 
@@ -121,8 +122,9 @@ bool Renderer::DrawTutorialWindows()
         const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;
         QuadVertex* vertices = panels.Quad();
         for (int j = 0; j < 4; ++j)
-            vertices[j] = {{cornerX[j], cornerY[j], 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerX[j] / 240.0f,
-                           (1.0f + cornerV[j]) / 8.0f, colour};
+            vertices[j] = {{cornerX[j], cornerY[j], 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                           cornerX[j] / TextureLayout::kBlockPixelsPerU,
+                           (1.0f + cornerV[j]) / TextureLayout::kBlockRows, colour};
         if (!panels.EndQuad())
             return false;
     }
