@@ -7,6 +7,9 @@
 struct View {
     // The screen is 768 units high, and as many world pixels, whatever the window.
     static constexpr float kHeight = 768.0f;
+    // Text is placed in a fixed space kTextWidth wide and kHeight high, whatever the
+    // aspect, and scaled to the back buffer.
+    static constexpr float kTextWidth = 1024.0f;
 
     // Camera position (top-left corner of the view, world pixels), clamped to its
     // bounds, minimums first; true when a clamp applied. SetCamera writes the clamped

@@ -25,9 +25,6 @@ namespace {
 constexpr int kBlocks = 650;
 constexpr int kColumns = 26;
 
-const uint32_t kColours[] = {BlockColour::kGreen, BlockColour::kRed, BlockColour::kWhite, BlockColour::kYellow,
-                             BlockColour::kBlue};
-
 // gRenderer in the preset over a fresh world holding 650 one-cell blocks, all in view.
 void StartGame(const DisplayPreset& preset)
 {
@@ -44,8 +41,9 @@ void StartGame(const DisplayPreset& preset)
     harness::RebuildPhysics();
     for (int i = 0; i < kBlocks; ++i) {
         Structure* structure = new Structure;
-        Block* block = new Block(structure, kColours[i % 5], 20.0f + (i % kColumns) * 38.0f,
-                                 20.0f + (i / kColumns) * 29.0f, 2);
+        const uint32_t colour = BlockColour::kDrawn[i % BlockColour::kDrawn.size()];
+        Block* block =
+            new Block(structure, colour, 20.0f + (i % kColumns) * 38.0f, 20.0f + (i / kColumns) * 29.0f, 2);
         ConnectPoint* cell = new ConnectPoint(block);
         cell->SetSides(true, true, true, true);
         block->AddBoundPoint(0, 0);

@@ -23,20 +23,6 @@ constexpr int kMostBlocksAtOneSpot = BlockStateFile::kMaxOverlaps / 2;
 constexpr int kCellWidth = ConnectPoint::kWidth;
 constexpr int kCellHeight = ConnectPoint::kHeight;
 
-// The colours a new block is drawn from, in draw order.
-constexpr uint32_t kNewBlockColours[] = {
-    BlockColour::kGreen, BlockColour::kRed, BlockColour::kWhite, BlockColour::kYellow, BlockColour::kBlue,
-};
-
-// Space recolours a block to the next of these.
-constexpr struct {
-    uint32_t from, to;
-} kColourCycle[] = {
-    {BlockColour::kRed, BlockColour::kGreen},   {BlockColour::kGreen, BlockColour::kWhite},
-    {BlockColour::kWhite, BlockColour::kBlue},  {BlockColour::kBlue, BlockColour::kYellow},
-    {BlockColour::kYellow, BlockColour::kRed},
-};
-
 const SideFlags& FlagsOfCell(const BlockShape& shape, int index, int cellCount)
 {
     if (cellCount == 1)
@@ -72,7 +58,7 @@ void GameState::AddBlock(int type, int n, float x, float y)
         gLog.Print(Log::kScreen, "Block cap reached. No new blocks allowed.");
         return;
     }
-    const uint32_t colour = kNewBlockColours[Rand() % std::size(kNewBlockColours)];
+    const uint32_t colour = BlockColour::kDrawn[Rand() % BlockColour::kDrawn.size()];
     if (type < 0 || type >= static_cast<int>(std::size(kBlockShapes))) {
         gLog.Print(Log::kFile, "ERROR: Unknown Block Type %d", type);
         return;
@@ -158,10 +144,7 @@ void GameState::CycleColour()
         return;
     if (hovered->kind != BlockKind::kGhost && hovered->kind != BlockKind::kNormal)
         return;
-    for (const auto& step : kColourCycle) {
-        if (hovered->GetColour() == step.from) {
-            hovered->SetColour(step.to);
-            return;
-        }
-    }
+    // Stone and the goal report words outside the cycle.
+    if (const BlockColour::Rule* rule = BlockColour::Find(hovered->GetColour()))
+        hovered->SetColour(rule->next);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kViewHeight = 768.0f;
 // Free scroll: the view moves velocity x 50 px a second; the velocity decays by 500 a
 // second without input.
 constexpr float kFreeScrollSpeed = 50.0f;
@@ -32,7 +31,7 @@ constexpr float kSpareShare = 0.075f;
 // other three quarters, 0.1 to 0.9 of the way down.
 constexpr float kBandHeight = 0.25f;
 constexpr float kBandRange = 0.75f;
-constexpr float kPerViewHeight = 0.0013020834f;   // 1 / 768
+constexpr float kPerViewHeight = 1.0f / View::kHeight;
 constexpr float kPerBandRange = 1.3333334f;       // 1 / 0.75
 constexpr float kFactorPerLookSecond = 0.0033333334f;  // 1 / 300
 constexpr float kLowestFactor = 0.1f;
@@ -155,7 +154,7 @@ void Camera::UpdateFollow(float dt)
     float lookX = EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gView.mouseX, kLookAheadMargin,
                             gView.ViewWidth() - kLookAheadMargin, kLookAheadPerUnit);
     const float lookY = EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gView.mouseY,
-                                  kLookAheadMargin, static_cast<int>(kViewHeight) - kLookAheadMargin,
+                                  kLookAheadMargin, static_cast<int>(View::kHeight) - kLookAheadMargin,
                                   kLookAheadPerUnit);
     if (atLimit)
         lookX = 0.0f;
@@ -181,10 +180,10 @@ void Camera::CatchUp(float dt)
         MoveView(-d, 0.0f);
     }
     // The band from the factor on entry, the view's y read anew before each test.
-    const float bandBottom = (kBandRange * verticalFactor + kBandHeight) * kViewHeight;
+    const float bandBottom = (kBandRange * verticalFactor + kBandHeight) * View::kHeight;
     if (targetY > gView.cameraY + bandBottom)
         MoveView(0.0f, std::min(targetY - (gView.cameraY + bandBottom), catchUp));
-    const float bandTop = kBandRange * verticalFactor * kViewHeight;
+    const float bandTop = kBandRange * verticalFactor * View::kHeight;
     if (gView.cameraY + bandTop > targetY)
         MoveView(0.0f, -std::min(gView.cameraY + bandTop - targetY, catchUp));
 }

@@ -8,15 +8,12 @@
 #include "app/view.h"
 #include "game/game_state.h"
 #include "game/particle_system.h"
+#include "world/block_colours.h"
 
 namespace {
 
 // First animation frame of each motion state.
 constexpr int kFirstFrame[] = {0, 8, 5, 2, 10, 12};
-
-constexpr float kSpeedGreen = 100.0f;
-constexpr float kSpeedRed = 10.0f;
-constexpr float kSpeedDefault = 50.0f;
 
 constexpr double kLongFrameSeconds = 0.2;
 constexpr double kShortFrameSeconds = 1.0 / 15.0;
@@ -38,7 +35,7 @@ Hero::Hero()
       facingRight(true),
       vx(-100.0f),
       vy(0.0f),
-      maxSpeed(kSpeedDefault),
+      maxSpeed(BlockColour::HeroSpeedOn(kAirborne)),
       animClock(0.0),
       jumpCharge(0.0f),
       frame(0),
@@ -61,12 +58,7 @@ void Hero::SetSurface(int newSurface)
         lastGrounded = Timer::Now();
     if (surface == kWhite && newSurface != kWhite)
         jumpPending = true;
-    if (newSurface == kGreen)
-        maxSpeed = kSpeedGreen;
-    else if (newSurface == kRed)
-        maxSpeed = kSpeedRed;
-    else
-        maxSpeed = kSpeedDefault;
+    maxSpeed = BlockColour::HeroSpeedOn(newSurface);
     surface = newSurface;
 }
 

@@ -150,5 +150,5 @@ void GameState::SetEdgeScroll() const
     gCamera.SetScrollX(EdgeInput(gKeyTable.IsDown(VK_LEFT), gKeyTable.IsDown(VK_RIGHT), gView.mouseX,
                                  kScrollMargin, viewWidth - kScrollMargin, kScrollPerUnit));
     gCamera.SetScrollY(EdgeInput(gKeyTable.IsDown(VK_UP), gKeyTable.IsDown(VK_DOWN), gView.mouseY,
-                                 kScrollMargin, 768 - kScrollMargin, kScrollPerUnit));
+                                 kScrollMargin, static_cast<int>(View::kHeight) - kScrollMargin, kScrollPerUnit));
 }

@@ -76,7 +76,7 @@ constexpr TextLine kSceneEditorHelp[] = {
 // boxes placed in screen units are scaled across so their text lands on them.
 int ToTextX(float x)
 {
-    return static_cast<int>(x * 1024.0f / static_cast<float>(gView.ViewWidth()));
+    return static_cast<int>(x * View::kTextWidth / static_cast<float>(gView.ViewWidth()));
 }
 
 void DrawCentredInScreenBox(float left, float top, float right, float bottom, const std::string& text)

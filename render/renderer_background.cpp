@@ -132,7 +132,8 @@ std::vector<RowRun> Renderer::TileRunsOnScreen(const AlphaRows& alpha) const
     while (hiddenUpTo < 255 && device->AlphaTestDiscardsUpTo(static_cast<uint32_t>(hiddenUpTo + 1)))
         ++hiddenUpTo;
     const TileSpan tile = {kTileTop, kTileTop + kTileSide, kTileInset, 1.0f - kTileInset};
-    const ScreenRows screen = {gView.backBufferHeight, gView.cameraY, 768.0f / static_cast<float>(gView.backBufferHeight)};
+    const ScreenRows screen = {gView.backBufferHeight, gView.cameraY,
+                               View::kHeight / static_cast<float>(gView.backBufferHeight)};
     return TileRowRuns(alpha, tile, screen, hiddenUpTo, device->BlendingKeepsOpaque());
 }
 

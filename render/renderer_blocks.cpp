@@ -9,6 +9,7 @@
 #include "platform/gfx/effect.h"
 #include "render/quad_batch.h"
 #include "render/renderer.h"
+#include "render/texture_layout.h"
 #include "render/vertex_colour.h"
 #include "world/block.h"
 #include "world/structure.h"
@@ -74,8 +75,10 @@ void Renderer::DrawBlocks()
                 // A three-point outline from a block file closes its quad on the last point.
                 const BoundPoint& corner = block->outline[std::min(j, block->outline.size() - 1)];
                 const b2Vec2 world = block->ToWorld(corner.x, corner.y);
-                quad[j] = {{world.x, world.y, 0}, {0, 0, 1}, tangent, binormal, corner.x * 0.0041666669f,
-                           (row + cornerV[j]) * 0.125f, VertexColour(block->GetColour(), static_cast<uint32_t>(alpha))};
+                const float u = corner.x * TextureLayout::kBlockUPerPixel;
+                const float v = (row + cornerV[j]) * TextureLayout::kBlockRowHeight;
+                quad[j] = {{world.x, world.y, 0}, {0, 0, 1}, tangent, binormal, u, v,
+                           VertexColour(block->GetColour(), static_cast<uint32_t>(alpha))};
             }
             if (!opacity(alpha == 255))
                 return;

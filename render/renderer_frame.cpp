@@ -10,6 +10,7 @@
 #include "render/quad_batch.h"
 #include "render/quad_vertex.h"
 #include "render/renderer.h"
+#include "render/texture_layout.h"
 #include "world/physics.h"
 #include "world/structure.h"
 
@@ -56,8 +57,8 @@ void Renderer::SetWorldTransforms()
 {
     // y down.
     D3DXMATRIX projection;
-    D3DXMatrixOrthoOffCenterLH(&projection, gView.cameraX, gView.cameraX + gView.aspect * 768.0f,
-                               gView.cameraY + 768.0f, gView.cameraY, 10, 0);
+    D3DXMatrixOrthoOffCenterLH(&projection, gView.cameraX, gView.cameraX + gView.aspect * View::kHeight,
+                               gView.cameraY + View::kHeight, gView.cameraY, 10, 0);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_PROJECTION, projection);
@@ -80,7 +81,7 @@ void Renderer::DrawScreenQuads()
     // The full-screen background quad: its bottom edge is the view's; invisible until
     // the victory fade raises its alpha.
     const int view = gView.ViewWidth();
-    DrawQuad(gView.cameraX, gView.cameraY - static_cast<float>(view - 768), gView.backgroundAlpha,
+    DrawQuad(gView.cameraX, gView.cameraY - (static_cast<float>(view) - View::kHeight), gView.backgroundAlpha,
              textures.BackgroundTex, static_cast<float>(view), static_cast<float>(view), nullptr);
     // The menu banner fades in with the menu.
     DrawQuad(gView.cameraX + static_cast<float>(view) * 0.5f - 256.0f, 25.0f, controls.menuAlpha * 1.3333334f,
@@ -121,8 +122,9 @@ bool Renderer::DrawTutorialWindows()
         const D3DCOLOR colour = static_cast<D3DCOLOR>(static_cast<int>(window.alpha * 127.5f)) << 24 | 0xFFFFFF;
         QuadVertex* vertices = panels.Quad();
         for (int j = 0; j < 4; ++j)
-            vertices[j] = {{cornerX[j], cornerY[j], 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerX[j] / 240.0f,
-                           (1.0f + cornerV[j]) / 8.0f, colour};
+            vertices[j] = {{cornerX[j], cornerY[j], 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                           cornerX[j] / TextureLayout::kBlockPixelsPerU,
+                           (1.0f + cornerV[j]) / TextureLayout::kBlockRows, colour};
         if (!panels.EndQuad())
             return false;
     }

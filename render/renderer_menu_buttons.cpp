@@ -4,6 +4,7 @@
 #include "render/menu_drawing.h"
 #include "render/quad_batch.h"
 #include "render/renderer.h"
+#include "render/texture_layout.h"
 #include "render/vertex_colour.h"
 
 namespace {
@@ -37,8 +38,9 @@ void Renderer::DrawMenuButtons()
         const float cornerY[4] = {top, top, top + h, top + h};
         QuadVertex quad[4];
         for (int j = 0; j < 4; ++j)
-            quad[j] = {{cornerX[j], cornerY[j], 0.5f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerX[j] / 240.0f,
-                       cornerV[j] / 8.0f, VertexColour(button.colour, 0xFF)};
+            quad[j] = {{cornerX[j], cornerY[j], 0.5f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                       cornerX[j] / TextureLayout::kBlockPixelsPerU, cornerV[j] / TextureLayout::kBlockRows,
+                       VertexColour(button.colour, 0xFF)};
         std::copy(quad, quad + 4, panels.Quad());
         if (!panels.EndQuad())
             return;

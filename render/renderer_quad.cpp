@@ -90,7 +90,7 @@ void Renderer::Setup2DProjection()
 {
     device->SetViewport({0, 0, gView.backBufferWidth, gView.backBufferHeight, 0.0f, 10.0f});
     D3DXMATRIX matrix;
-    D3DXMatrixOrthoOffCenterLH(&matrix, 0, 1024, 768, 0, 10, 0);
+    D3DXMatrixOrthoOffCenterLH(&matrix, 0, View::kTextWidth, View::kHeight, 0, 10, 0);
     device->SetTransform(D3DTS_PROJECTION, matrix);
     D3DXMatrixIdentity(&matrix);
     device->SetTransform(D3DTS_VIEW, matrix);

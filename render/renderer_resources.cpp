@@ -330,7 +330,9 @@ void Renderer::LoadAssetTextures()
     LoadMRTTextureSet(kSpritePattern, 0, &textures.spriteTextures);
     gLog.Print(Log::kFile, "Sprite Complete");
     // A tile covers 1024 x 1024 world pixels, so many screen pixels at the least.
-    const int tileOnScreen = std::min(1024 * gView.backBufferWidth / gView.ViewWidth(), 1024 * gView.backBufferHeight / 768);
+    const int viewHeight = static_cast<int>(View::kHeight);
+    const int tileOnScreen =
+        std::min(1024 * gView.backBufferWidth / gView.ViewWidth(), 1024 * gView.backBufferHeight / viewHeight);
     for (const BackgroundSet& set : kBackgroundSets)
         LoadMRTTextureSet(set.pattern, 1, &(textures.*set.tiles), tileOnScreen);
 }

@@ -2,6 +2,7 @@
 #include "app/view.h"
 #include "render/quad_batch.h"
 #include "render/renderer.h"
+#include "render/texture_layout.h"
 #include "render/vertex_colour.h"
 
 void Renderer::AddSketchLine(float x1, float y1, float x2, float y2, int textureRow, uint32_t colour)
@@ -38,8 +39,8 @@ bool Renderer::DrawSketchLines()
                 VertexColour(line.colour, static_cast<uint32_t>((line.colour >> 24) * (1.0f - controls.menuAlpha)));
         QuadVertex* vertices = batch.Quad();
         for (int j = 0; j < 4; ++j)
-            vertices[j] = {{cornerX[j], cornerY[j], line.z1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-                           cornerU[j], (static_cast<float>(line.textureRow) + cornerV[j]) / 8.0f, colour};
+            vertices[j] = {{cornerX[j], cornerY[j], line.z1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, cornerU[j],
+                           (static_cast<float>(line.textureRow) + cornerV[j]) / TextureLayout::kLineRows, colour};
         if (!batch.EndQuad())
             return false;
     }

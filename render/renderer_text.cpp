@@ -9,6 +9,8 @@
 namespace {
 
 constexpr D3DCOLOR kTextColour = 0xFF000000;
+constexpr float kPerTextWidth = 1.0f / View::kTextWidth;
+constexpr float kPerTextHeight = 1.0f / View::kHeight;
 
 }  // namespace
 
@@ -16,8 +18,8 @@ TextRect Renderer::ToTextSpace(int left, int top, int right, int bottom) const
 {
     const float width = static_cast<float>(gView.backBufferWidth);
     const float height = static_cast<float>(gView.backBufferHeight);
-    auto x = [&](int value) { return static_cast<int>(static_cast<float>(value) * 0.0009765625f * width); };
-    auto y = [&](int value) { return static_cast<int>(static_cast<float>(value) * 0.0013020834f * height); };
+    auto x = [&](int value) { return static_cast<int>(static_cast<float>(value) * kPerTextWidth * width); };
+    auto y = [&](int value) { return static_cast<int>(static_cast<float>(value) * kPerTextHeight * height); };
     return {x(left), y(top), x(right), y(bottom)};
 }
 

@@ -14,26 +14,6 @@
 
 namespace {
 
-// The hero's surface by the colour a block reports; any other colour is surface 3.
-struct SurfaceByColour {
-    uint32_t colour;
-    int surface;
-};
-constexpr SurfaceByColour kSurfaces[] = {
-    {BlockColour::kWhite, HeroSurface::kWhite},
-    {BlockColour::kRed, HeroSurface::kRed},
-    {BlockColour::kGreen, HeroSurface::kGreen},
-};
-
-int SurfaceOf(uint32_t colour)
-{
-    for (const SurfaceByColour& entry : kSurfaces) {
-        if (entry.colour == colour)
-            return entry.surface;
-    }
-    return HeroSurface::kOtherBlock;
-}
-
 // The goal throws the hero up by 2 m/s on every step of contact.
 constexpr float kGoalHop = 2.0f;
 
@@ -93,6 +73,6 @@ void PhysicsContactListener::Persist(b2Contact* contact)
         gPhysics.heroAtGoal = true;
         velocity.y -= kGoalHop;
     }
-    gWorldLink->SetHeroSurface(b->hero, SurfaceOf(a->block->GetColour()));
+    gWorldLink->SetHeroSurface(b->hero, BlockColour::SurfaceOf(a->block->GetColour()));
     heroBody->SetLinearVelocity(velocity);
 }

@@ -50,8 +50,8 @@ bool Structure::IsAnchored(bool anchorAll) const
         case BlockKind::kGoal:
             return true;
         case BlockKind::kNormal:
-            // The stored word: blue blocks hold their group in place.
-            if (block->colour == BlockColour::kBlue)
+            // The stored word, not the reported one.
+            if (BlockColour::Anchors(block->colour))
                 return true;
             break;
         default:

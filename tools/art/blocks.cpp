@@ -1,11 +1,12 @@
 // Block and line textures. The block texture holds eight rows: 0 to 5 are the same
 // bevelled, slightly hand-drawn face in six takes (the game flips between them for a
 // sketchy shimmer), 6 is the goal, 7 stone. The vertex colour tints the face, so it is
-// near white. u runs 1 per 240 world pixels and wraps.
+// near white. u runs 1 per TextureLayout::kBlockPixelsPerU world pixels and wraps.
 #include <algorithm>
 #include <cmath>
 
 #include "art.h"
+#include "render/texture_layout.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ void BlockRow(Canvas& albedo, Canvas& depth, Canvas& normal, int row)
 Canvas LineTexture()
 {
     constexpr int kLineWidth = 256, kLineRow = 16;
-    Canvas lines(kLineWidth, 8 * kLineRow);
-    for (int row = 0; row < 8; ++row)
+    Canvas lines(kLineWidth, TextureLayout::kLineRows * kLineRow);
+    for (int row = 0; row < TextureLayout::kLineRows; ++row)
         for (int y = 0; y < kLineRow; ++y)
             for (int x = 0; x < kLineWidth; ++x) {
                 const float across = (y + 0.5f) / kLineRow * 2 - 1;
@@ -78,8 +79,9 @@ Canvas LineTexture()
 
 bool MakeBlocks(const std::string& images)
 {
-    Canvas albedo(kWidth, 8 * kRow), depth(kWidth, 8 * kRow), normal(kWidth, 8 * kRow);
-    for (int row = 0; row < 8; ++row)
+    constexpr int kHeight = TextureLayout::kBlockRows * kRow;
+    Canvas albedo(kWidth, kHeight), depth(kWidth, kHeight), normal(kWidth, kHeight);
+    for (int row = 0; row < TextureLayout::kBlockRows; ++row)
         BlockRow(albedo, depth, normal, row);
     return Save(albedo, images, "BlockAlbedoTex.png") && Save(depth, images, "BlockDepthTex.png") &&
            Save(normal, images, "BlockNormalTex.png") && Save(LineTexture(), images, "LineTex.png");

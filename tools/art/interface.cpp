@@ -10,24 +10,11 @@
 #include "art.h"
 #include "button_pictures.h"
 #include "game/block_shapes.h"
+#include "game/level_tables.h"
 #include "platform/gfx/font_face.h"
 #include "render/vertex_colour.h"
 
 namespace {
-
-// The nine tutorial windows (TutorialWindow1.png is window 0).
-const char* const kTutorials[] = {
-    ("You can't control Pip, but you can control blocks with the mouse.\nTry dragging the yellow blocks away "
-     "to let Pip out.\n\nPress esc for the menu."),
-    "Nice Job! Now build a ramp over the stone tower. You can use the ghost blocks in the sky.",
-    "Green blocks make Pip move fast.",
-    "Red blocks make Pip move slow.",
-    "Yellow and blue blocks just move.",
-    "White blocks make Pip jump. The longer the white block the higher the jump.",
-    "Good Luck and Have Fun!",
-    "Build a big ramp!",
-    "Build a big ramp!",
-};
 
 std::unique_ptr<FontFace> Font(int height, bool bold)
 {
@@ -122,7 +109,8 @@ Canvas Button(const ButtonPicture& picture, Fonts& fonts)
 {
     Canvas c(256, 256);
     const Colour base = Rgb(VertexColour(picture.colour, 0));
-    const bool light = picture.colour == BlockColour::kWhite || picture.colour == BlockColour::kYellow;
+    // Dark writing on the light colours (white, yellow), white writing on the others.
+    const bool light = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b > 0.6f;
     for (int face = 0; face < 2; ++face) {
         const float top = face == 0 ? 5.0f : 90.0f;
         const float bottom = top + 78;
@@ -274,9 +262,11 @@ bool MakeInterface(const std::string& images)
     for (const ButtonPicture& picture : ButtonPictures())
         if (!Save(Button(picture, fonts), images, "Button" + std::to_string(index++) + ".png"))
             return false;
+    // A tutorial step's window shows the picture of its number: TutorialWindow1.png is step 0's.
     index = 0;
-    for (const char* text : kTutorials) {
-        if (!Save(TutorialPicture(text, index, *tip), images, "TutorialWindow" + std::to_string(index + 1) + ".png"))
+    for (const TutorialStep& step : kTutorialSteps) {
+        const std::string name = "TutorialWindow" + std::to_string(index + 1) + ".png";
+        if (!Save(TutorialPicture(step.text, index, *tip), images, name))
             return false;
         ++index;
     }

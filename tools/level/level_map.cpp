@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/view.h"
 #include "tools/level/level_builder.h"
 #include "world/block.h"
 #include "world/block_colours.h"
@@ -19,7 +20,7 @@ namespace Colour = BlockColour;
 
 constexpr int kGhost = BlockKind::kGhost;
 constexpr int kNormal = BlockKind::kNormal;
-constexpr float kScreenBottom = 768.0f;
+constexpr float kScreenBottom = View::kHeight;
 
 int Cells(float from, float to)
 {
