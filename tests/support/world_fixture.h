@@ -18,6 +18,7 @@
 #include "game/hero.h"
 #include "game/particle_system.h"
 #include "harness/fresh_physics.h"
+#include "main/globals.h"
 #include "menu/menu.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
@@ -89,8 +90,8 @@ protected:
         SetCounterSource(nullptr);
     }
 
-    // Everything back to a fresh start: the clock, an empty log, no map, and each
-    // subsystem a new object. Each case of a table starts here.
+    // Everything back to a fresh start: the clock, an empty log, no map, every global of
+    // play state a new object and a new physics world. Each case of a table starts here.
     virtual void ResetState()
     {
         DeleteMap();
@@ -102,11 +103,8 @@ protected:
         gLog.Init(logPath.c_str());
         gLog.screenLines.clear();
 
-        gGameState = GameState();
-        gMenu = Menu();
-        gCamera = Camera();
+        ResetGlobals();
         ResetRenderer();
-        gParticleSystem = ParticleSystem();
         harness::RebuildPhysics();
     }
 
@@ -125,13 +123,13 @@ protected:
     }
 
     // The renderer's settings and queues fresh, lines accepted as from a started
-    // renderer; the 1024 x 768 preset with its camera range; the mouse far off every block.
+    // renderer; the fresh view in the 1024 x 768 preset with its camera range, the mouse
+    // far off every block.
     static void ResetRenderer()
     {
         gRenderer.controls = {};
         gRenderer.queues = {};
         gRenderer.queues.lineReady = true;
-        gView = View();
         gView.backBufferWidth = 1024;
         gView.backBufferHeight = 768;
         gView.aspect = 1.3333334f;
