@@ -27,6 +27,7 @@
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace testworld {
 
@@ -50,7 +51,7 @@ inline void AdvanceClock(double seconds)
 }
 
 // A rectangular block of w x h cells whose top-left corner is at (x, y) world px,
-// as its own registered structure in the block map.
+// as its own registered structure in the map of whoever answers the world.
 inline Block* AddRectBlock(float x, float y, int w, int h, uint32_t colour, int kind,
                            float angle = 0.0f)
 {
@@ -66,7 +67,7 @@ inline Block* AddRectBlock(float x, float y, int w, int h, uint32_t colour, int 
     block->AddBoundPoint(right, 0.0f);
     block->AddBoundPoint(right, bottom);
     block->AddBoundPoint(0.0f, bottom);
-    gGameState.AddStructure(structure, angle);
+    gWorldLink->AddStructure(structure, angle);
     return block;
 }
 
@@ -103,13 +104,19 @@ protected:
         gLog.Init(logPath.c_str());
         gLog.screenLines.clear();
 
-        ResetGlobals();
-        ResetRenderer();
+        ResetUpperLayers();
         harness::RebuildPhysics();
     }
 
+    // What the world reaches above it: the game's globals and the renderer's queues.
+    virtual void ResetUpperLayers()
+    {
+        ResetGlobals();
+        ResetRenderer();
+    }
+
     // Deletes the map's structures and blocks by hand, whatever state the test left.
-    static void DeleteMap()
+    virtual void DeleteMap()
     {
         gGameState.grabbed = nullptr;
         gGameState.hovered = nullptr;
