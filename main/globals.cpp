@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/particle_system.h"
 #include "main/game_world_link.h"
+#include "main/globals.h"
 #include "menu/menu.h"
 #include "render/renderer.h"
 #include "world/physics.h"
@@ -36,3 +37,15 @@ WorldLink* gWorldLink = &gGameWorldLink;
 LineSink* gLineSink = &gRenderer;
 MenuLink* gMenuLink = &gMenu;
 MenuDrawing* gMenuDrawing = &gMenu;
+
+// A global added above that holds only play state is renewed here too.
+void ResetGlobals()
+{
+    gRunning = true;
+    gKeyTable = KeyTable();
+    gGameState = GameState();
+    gMenu = Menu();
+    gCamera = Camera();
+    gView = View();
+    gParticleSystem = ParticleSystem();
+}

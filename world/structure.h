@@ -46,7 +46,9 @@ public:
     void CollectAllWeldPairs(std::vector<DeltaVector>& candidates) const;
     // Welds the dropped group to every resting cell in reach; true if anything welded.
     bool WeldNearest();
-    // Hands every block to the receiver and deletes this structure.
+    // Takes this structure out of the map, which takes its body down, hands every block
+    // to the receiver's body and deletes this structure. Only a structure of the map has
+    // a body to merge.
     void MergeInto(Structure* receiver);
     // Re-creates the body around its centre of mass, keeping angle and first block.
     void RebuildBody();

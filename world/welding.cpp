@@ -113,7 +113,9 @@ bool Structure::WeldNearest()
 
 void Structure::MergeInto(Structure* receiver)
 {
-    DestroyBody();
+    // Leaving the map takes the body down, once; the blocks then move onto the
+    // receiver's body.
+    gWorldLink->RemoveStructure(this);
     for (Block* block : blocks) {
         block->SetStructure(receiver);
         receiver->blocks.push_back(block);
@@ -122,7 +124,6 @@ void Structure::MergeInto(Structure* receiver)
     blocks.clear();
     originX = 0.0f;
     originY = 0.0f;
-    gWorldLink->RemoveStructure(this);
     delete this;
 }
 

@@ -12,6 +12,7 @@
 #include "world/block_colours.h"
 #include "world/connect_point.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace blocktest {
 
@@ -43,7 +44,7 @@ inline std::vector<Block*> AddGroup(const std::vector<b2Vec2>& corners, bool wel
             blocks.back()->cells[0]->AttachRight(block->cells[0]);
         blocks.push_back(block);
     }
-    gGameState.AddStructure(structure, angle);
+    gWorldLink->AddStructure(structure, angle);
     return blocks;
 }
 
@@ -56,6 +57,7 @@ inline std::vector<Block*> AddRow(int count, float x, float y, float angle = 0.0
     return AddGroup(corners, true, angle);
 }
 
+// The sparks as the game's particles, in a test of the game.
 inline void ClearParticles()
 {
     gParticleSystem = ParticleSystem();

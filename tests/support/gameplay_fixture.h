@@ -58,7 +58,6 @@ protected:
         game.cutSceneStep = -1;
         gSoundManager.fades.clear();
         gSoundManager.restarts.clear();
-        gKeyTable = KeyTable();
         gView.lightingOn = true;
         gView.clientWidth = gView.backBufferWidth;
         gView.clientHeight = gView.backBufferHeight;

@@ -18,6 +18,7 @@
 #include "game/hero.h"
 #include "game/particle_system.h"
 #include "harness/fresh_physics.h"
+#include "main/globals.h"
 #include "menu/menu.h"
 #include "platform/win32.h"
 #include "render/renderer.h"
@@ -26,6 +27,7 @@
 #include "world/debug_physics_renderer.h"
 #include "world/physics.h"
 #include "world/structure.h"
+#include "world/world_link.h"
 
 namespace testworld {
 
@@ -49,7 +51,7 @@ inline void AdvanceClock(double seconds)
 }
 
 // A rectangular block of w x h cells whose top-left corner is at (x, y) world px,
-// as its own registered structure in the block map.
+// as its own registered structure in the map of whoever answers the world.
 inline Block* AddRectBlock(float x, float y, int w, int h, uint32_t colour, int kind,
                            float angle = 0.0f)
 {
@@ -65,7 +67,7 @@ inline Block* AddRectBlock(float x, float y, int w, int h, uint32_t colour, int 
     block->AddBoundPoint(right, 0.0f);
     block->AddBoundPoint(right, bottom);
     block->AddBoundPoint(0.0f, bottom);
-    gGameState.AddStructure(structure, angle);
+    gWorldLink->AddStructure(structure, angle);
     return block;
 }
 
@@ -89,8 +91,8 @@ protected:
         SetCounterSource(nullptr);
     }
 
-    // Everything back to a fresh start: the clock, an empty log, no map, and each
-    // subsystem a new object. Each case of a table starts here.
+    // Everything back to a fresh start: the clock, an empty log, no map, every global of
+    // play state a new object and a new physics world. Each case of a table starts here.
     virtual void ResetState()
     {
         DeleteMap();
@@ -102,16 +104,19 @@ protected:
         gLog.Init(logPath.c_str());
         gLog.screenLines.clear();
 
-        gGameState = GameState();
-        gMenu = Menu();
-        gCamera = Camera();
-        ResetRenderer();
-        gParticleSystem = ParticleSystem();
+        ResetUpperLayers();
         harness::RebuildPhysics();
     }
 
+    // What the world reaches above it: the game's globals and the renderer's queues.
+    virtual void ResetUpperLayers()
+    {
+        ResetGlobals();
+        ResetRenderer();
+    }
+
     // Deletes the map's structures and blocks by hand, whatever state the test left.
-    static void DeleteMap()
+    virtual void DeleteMap()
     {
         gGameState.grabbed = nullptr;
         gGameState.hovered = nullptr;
@@ -125,13 +130,13 @@ protected:
     }
 
     // The renderer's settings and queues fresh, lines accepted as from a started
-    // renderer; the 1024 x 768 preset with its camera range; the mouse far off every block.
+    // renderer; the fresh view in the 1024 x 768 preset with its camera range, the mouse
+    // far off every block.
     static void ResetRenderer()
     {
         gRenderer.controls = {};
         gRenderer.queues = {};
         gRenderer.queues.lineReady = true;
-        gView = View();
         gView.backBufferWidth = 1024;
         gView.backBufferHeight = 768;
         gView.aspect = 1.3333334f;

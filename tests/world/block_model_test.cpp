@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "tests/support/world_fixture.h"
+#include "tests/support/stand_in_world_fixture.h"
 #include "world/block_colours.h"
 
 using testworld::AddRectBlock;
-using testworld::WorldTest;
+using testworld::StandInWorldTest;
 
 namespace {
 
-class BlockModelTest : public WorldTest {};
+class BlockModelTest : public StandInWorldTest {};
 
 TEST_F(BlockModelTest, StoneGreyIsStoredBlueAndShowsWhenForcedNormal)
 {
@@ -98,7 +98,7 @@ TEST_F(BlockModelTest, AnchoredWhenAnyBlockHoldsTheGroup)
         {{{2, BlockColour::kRed}}, true, true},
     };
     for (const auto& c : cases) {
-        gGameState.anchorAll = c.anchorAll;
+        link.anchorAll = c.anchorAll;
         Structure structure;
         std::vector<Block*> owned;
         float x = 0;

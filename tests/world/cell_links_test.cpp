@@ -1,11 +1,12 @@
 #include "tests/support/block_helpers.h"
+#include "tests/support/stand_in_world_fixture.h"
 
 using namespace blocktest;
-using testworld::WorldTest;
+using testworld::StandInWorldTest;
 
 namespace {
 
-class CellLinksTest : public WorldTest {};
+class CellLinksTest : public StandInWorldTest {};
 
 using Attach = void (ConnectPoint::*)(ConnectPoint*);
 using Detach = void (ConnectPoint::*)();
@@ -34,20 +35,20 @@ TEST_F(CellLinksTest, SameBlockAttachPlacesTheCellBesideWithoutSparks)
         EXPECT_EQ(staying->*c.link, moved) << c.side;
         EXPECT_EQ(moved->*c.back, staying) << c.side;
     }
-    EXPECT_TRUE(gParticleSystem.particles.empty());
+    EXPECT_TRUE(NoSparks());
 }
 
 TEST_F(CellLinksTest, AttachWithinOneStructureLinksWithSparksAndMovesNothing)
 {
     const std::vector<Block*> group = AddGroup({{0, 0}, {35, 5}}, false);
-    ClearParticles();
+    ClearSparks();
     group[0]->cells[0]->AttachRight(group[1]->cells[0]);
 
     EXPECT_EQ(group[0]->cells[0]->right, group[1]->cells[0]);
     EXPECT_EQ(group[1]->cells[0]->left, group[0]->cells[0]);
     EXPECT_EQ(group[1]->GetWorldX(), 35.0f);
     EXPECT_EQ(group[1]->GetWorldY(), 5.0f);
-    ExpectPoints(SparkMeetingPoints(), SeamPoints({30, 0}, {0, 4}));
+    ExpectPoints(ConvergingSparkPoints(), SeamSparks({30, 0}, {0, 4}));
 }
 
 TEST_F(CellLinksTest, AttachToAnotherStructureMovesThatWholeStructureIntoLine)
@@ -61,7 +62,7 @@ TEST_F(CellLinksTest, AttachToAnotherStructureMovesThatWholeStructureIntoLine)
     EXPECT_EQ(other[1]->GetWorldX(), 70.0f);
     EXPECT_EQ(other[1]->GetWorldY(), 136.0f);
     EXPECT_EQ(staying->GetWorldX(), 100.0f);
-    ExpectPoints(SparkMeetingPoints(), SeamPoints({100, 100}, {0, 4}));
+    ExpectPoints(ConvergingSparkPoints(), SeamSparks({100, 100}, {0, 4}));
 }
 
 TEST_F(CellLinksTest, StoneTakesNoWeldFromItsOwnSide)
@@ -72,13 +73,13 @@ TEST_F(CellLinksTest, StoneTakesNoWeldFromItsOwnSide)
     EXPECT_EQ(stone->cells[0]->top, nullptr);
     EXPECT_EQ(normal->cells[0]->bottom, nullptr);
     EXPECT_EQ(normal->GetWorldY(), 150.0f);
-    EXPECT_TRUE(gParticleSystem.particles.empty());
+    EXPECT_TRUE(NoSparks());
 
     normal->cells[0]->AttachTop(stone->cells[0]);
     EXPECT_EQ(normal->cells[0]->top, stone->cells[0]);
     EXPECT_EQ(stone->cells[0]->bottom, normal->cells[0]);
     EXPECT_EQ(stone->GetWorldY(), 114.0f);
-    EXPECT_EQ(gParticleSystem.particles.size(), 20u);
+    EXPECT_EQ(link.convergingSparks.size(), 10u);
 }
 
 TEST_F(CellLinksTest, SideTestSnapsOnlyBelowFifteenPixelsBetweenFreeEnabledSides)
@@ -152,11 +153,11 @@ TEST_F(CellLinksTest, DetachThrowsSparksAlongTheSideAndFreesBothEnds)
         ConnectPoint* neighbour = pair[0]->cells[0];
         cell->*c.link = neighbour;
         neighbour->*c.back = cell;
-        ClearParticles();
+        ClearSparks();
         (cell->*c.detach)();
         EXPECT_EQ(cell->*c.link, nullptr) << c.side;
         EXPECT_EQ(neighbour->*c.back, nullptr) << c.side;
-        ExpectPoints(SparkOrigins(), SeamPoints(c.first, c.step));
+        ExpectPoints(SparkPoints(), SeamSparks(c.first, c.step));
     }
 }
 
@@ -181,7 +182,7 @@ TEST_F(CellLinksTest, TryAttachRefusesACellOutOfReach)
     Block* staying = AddCellBlock(100, 100);
     Block* far = AddCellBlock(500, 500);
     EXPECT_FALSE(far->cells[0]->TryAttach(staying->cells[0]));
-    EXPECT_EQ(gGameState.structures.size(), 2u);
+    EXPECT_EQ(link.structures.size(), 2u);
     EXPECT_EQ(staying->cells[0]->bottom, nullptr);
 }
 

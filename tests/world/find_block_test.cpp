@@ -1,14 +1,14 @@
 #include <algorithm>
 
-#include "tests/support/world_fixture.h"
+#include "tests/support/stand_in_world_fixture.h"
 #include "world/block_colours.h"
 
 using testworld::AddRectBlock;
-using testworld::WorldTest;
+using testworld::StandInWorldTest;
 
 namespace {
 
-class FindBlockTest : public WorldTest {};
+class FindBlockTest : public StandInWorldTest {};
 
 TEST_F(FindBlockTest, InsideThenNearestThenNone)
 {
@@ -72,7 +72,7 @@ TEST_F(FindBlockTest, TiesGoToTheBlockBox2DReportsFirst)
         {"equally near", 1060, 1045, 280},  // centres at x 1015 and 1075, 30 px either side
     };
     for (const auto& c : cases) {
-        gGameState.ReleaseMap();
+        DeleteMap();
         AddRectBlock(1000, 300, 1, 1, BlockColour::kRed, BlockKind::kStone);
         AddRectBlock(c.secondX, 300, 1, 1, BlockColour::kRed, BlockKind::kStone);
         FirstHundred reported;

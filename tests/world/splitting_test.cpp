@@ -2,13 +2,14 @@
 #include <iterator>
 
 #include "tests/support/block_helpers.h"
+#include "tests/support/stand_in_world_fixture.h"
 
 using namespace blocktest;
-using testworld::WorldTest;
+using testworld::StandInWorldTest;
 
 namespace {
 
-class SplittingTest : public WorldTest {};
+class SplittingTest : public StandInWorldTest {};
 
 std::vector<b2Vec2> BodyPoints(const std::vector<Block*>& blocks)
 {
@@ -20,7 +21,7 @@ std::vector<b2Vec2> BodyPoints(const std::vector<Block*>& blocks)
 
 int IndexInMap(const Structure* structure)
 {
-    const auto& list = gGameState.structures;
+    const auto& list = gWorldLink->Structures();
     const auto found = std::find(list.begin(), list.end(), structure);
     return found == list.end() ? -1 : static_cast<int>(std::distance(list.begin(), found));
 }
@@ -28,15 +29,15 @@ int IndexInMap(const Structure* structure)
 TEST_F(SplittingTest, SplitOffFreesTheBlockWhereItIsOnScreen)
 {
     for (const float angle : {0.0f, 0.4f}) {
-        gGameState.ReleaseMap();
+        DeleteMap();
         const std::vector<Block*> row = AddRow(5, 100, 300, angle);
-        ClearParticles();
+        ClearSparks();
         Structure* group = row[0]->structure;
         const std::vector<b2Vec2> before = BodyPoints(row);
 
         ASSERT_TRUE(row[2]->SplitOff()) << angle;
-        EXPECT_EQ(gParticleSystem.particles.size(), 40u) << angle;    // two seams of ten pairs
-        EXPECT_EQ(gGameState.structures.size(), 2u) << angle;
+        EXPECT_EQ(link.sparks.size(), 20u) << angle;    // two seams of ten
+        EXPECT_EQ(link.structures.size(), 2u) << angle;
         EXPECT_NE(row[2]->structure, group) << angle;
         EXPECT_EQ(row[2]->structure->blocks.size(), 1u) << angle;
         EXPECT_NEAR(row[2]->structure->body->GetAngle(), angle, 1e-6) << angle;
@@ -59,19 +60,19 @@ TEST_F(SplittingTest, TheOnlyBlockCannotSplitOff)
     EXPECT_FALSE(alone->SplitOff());
     EXPECT_EQ(alone->structure, structure);
     EXPECT_NE(alone->shape, nullptr);
-    EXPECT_EQ(gGameState.structures.size(), 1u);
-    EXPECT_TRUE(gParticleSystem.particles.empty());
+    EXPECT_EQ(link.structures.size(), 1u);
+    EXPECT_TRUE(NoSparks());
 }
 
 TEST_F(SplittingTest, PairSplitsIntoTwoAndTheRestHasNothingLeftToSplit)
 {
     for (const int taken : {0, 1}) {
-        gGameState.ReleaseMap();
+        DeleteMap();
         const std::vector<Block*> pair = AddRow(2, 100, 100);
         Structure* group = pair[0]->structure;
         ASSERT_TRUE(pair[taken]->SplitOff());
         group->SplitDisconnected();
-        EXPECT_EQ(gGameState.structures.size(), 2u) << taken;
+        EXPECT_EQ(link.structures.size(), 2u) << taken;
         EXPECT_EQ(pair[1 - taken]->structure, group) << taken;
         EXPECT_EQ(group->blocks.size(), 1u) << taken;
     }
@@ -84,7 +85,7 @@ TEST_F(SplittingTest, BrokenChainLeavesItsFirstPartInANewStructure)
     ASSERT_TRUE(chain[1]->SplitOff());
     group->SplitDisconnected();
 
-    ASSERT_EQ(gGameState.structures.size(), 3u);
+    ASSERT_EQ(link.structures.size(), 3u);
     EXPECT_EQ(chain[2]->structure, group);
     EXPECT_EQ(IndexInMap(group), 0);
     EXPECT_EQ(IndexInMap(chain[1]->structure), 1);
@@ -97,7 +98,7 @@ TEST_F(SplittingTest, UnlinkedBlocksEachGetAStructureInListOrder)
     Structure* group = blocks[0]->structure;
     group->SplitDisconnected();
 
-    ASSERT_EQ(gGameState.structures.size(), 3u);
+    ASSERT_EQ(link.structures.size(), 3u);
     EXPECT_EQ(IndexInMap(group), 0);
     EXPECT_EQ(blocks[2]->structure, group);
     EXPECT_EQ(IndexInMap(blocks[0]->structure), 1);
@@ -116,7 +117,7 @@ TEST_F(SplittingTest, TiltedGroupFallsApartWithoutMovingABlock)
     const std::vector<b2Vec2> before = BodyPoints(blocks);
 
     group->SplitDisconnected();
-    ASSERT_EQ(gGameState.structures.size(), 2u);
+    ASSERT_EQ(link.structures.size(), 2u);
     EXPECT_EQ(blocks[0]->structure, blocks[1]->structure);
     EXPECT_EQ(blocks[2]->structure, group);
     EXPECT_NEAR(blocks[0]->structure->body->GetAngle(), 0.5f, 1e-6);

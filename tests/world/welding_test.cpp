@@ -1,13 +1,14 @@
 #include <cmath>
 
 #include "tests/support/block_helpers.h"
+#include "tests/support/stand_in_world_fixture.h"
 
 using namespace blocktest;
-using testworld::WorldTest;
+using testworld::StandInWorldTest;
 
 namespace {
 
-class WeldingTest : public WorldTest {};
+class WeldingTest : public StandInWorldTest {};
 
 void ExpectUprightAtOrigin(const Structure* structure)
 {
@@ -23,8 +24,8 @@ TEST_F(WeldingTest, NothingInReachWeldsNothing)
     dropped->structure->body->SetTransform(dropped->structure->body->GetPosition(), 0.3f);
 
     EXPECT_FALSE(dropped->structure->WeldNearest());
-    EXPECT_EQ(gGameState.structures.size(), 2u);
-    EXPECT_TRUE(gParticleSystem.particles.empty());
+    EXPECT_EQ(link.structures.size(), 2u);
+    EXPECT_TRUE(NoSparks());
     EXPECT_EQ(dropped->structure->body->GetAngle(), 0.3f);
 }
 
@@ -35,15 +36,15 @@ TEST_F(WeldingTest, DroppedBlockSnapsUnderTheRestingOneAndTakesItsGroup)
 {
     for (const bool welding : {true, false}) {
         SCOPED_TRACE(welding ? "welding the dropped group" : "attaching its cell");
-        gGameState.ReleaseMap();
-        ClearParticles();
+        DeleteMap();
+        ClearSparks();
         Block* resting = AddCellBlock(100, 100);
         Block* dropped = AddCellBlock(104, 146);
         Structure* grabbed = dropped->structure;
 
         EXPECT_TRUE(welding ? grabbed->WeldNearest() : resting->cells[0]->TryAttach(dropped->cells[0]));
-        ASSERT_EQ(gGameState.structures.size(), 1u);
-        EXPECT_EQ(gGameState.structures.front(), grabbed);
+        ASSERT_EQ(link.structures.size(), 1u);
+        EXPECT_EQ(link.structures.front(), grabbed);
         EXPECT_EQ(resting->structure, grabbed);
         EXPECT_EQ(dropped->cells[0]->top, resting->cells[0]);
         EXPECT_EQ(resting->cells[0]->bottom, dropped->cells[0]);
@@ -54,7 +55,7 @@ TEST_F(WeldingTest, DroppedBlockSnapsUnderTheRestingOneAndTakesItsGroup)
             EXPECT_NEAR(BodyPoint(dropped).y, 136.0f, 1e-3);
             EXPECT_NEAR(BodyPoint(resting).x, 100.0f, 1e-3);
             EXPECT_NEAR(BodyPoint(resting).y, 100.0f, 1e-3);
-            ExpectPoints(SparkMeetingPoints(), SeamPoints({100, 136}, {10.0f / 3.0f, 0}));
+            ExpectPoints(ConvergingSparkPoints(), SeamSparks({100, 136}, {10.0f / 3.0f, 0}));
             ExpectUprightAtOrigin(grabbed);
         }
     }
@@ -78,8 +79,8 @@ TEST_F(WeldingTest, EqualDistancesWeldTheEarlierCandidateFirst)
     const b2Vec2 above(100, 100), left(66, 140);
     const b2Vec2 aboveSeam(100, 136), leftSeam(96, 140);
     for (const bool aboveFirst : {true, false}) {
-        gGameState.ReleaseMap();
-        ClearParticles();
+        DeleteMap();
+        ClearSparks();
         const b2Vec2 first = aboveFirst ? above : left;
         const b2Vec2 second = aboveFirst ? left : above;
         AddCellBlock(first.x, first.y);
@@ -87,13 +88,13 @@ TEST_F(WeldingTest, EqualDistancesWeldTheEarlierCandidateFirst)
         Block* dropped = AddCellBlock(100, 140);
 
         EXPECT_TRUE(dropped->structure->WeldNearest());
-        EXPECT_EQ(gGameState.structures.size(), 1u);
-        std::vector<b2Vec2> sparks = SparkMeetingPoints();
-        ASSERT_EQ(sparks.size(), 40u);
-        sparks.resize(20);
+        EXPECT_EQ(link.structures.size(), 1u);
+        std::vector<b2Vec2> sparks = ConvergingSparkPoints();
+        ASSERT_EQ(sparks.size(), 20u);
+        sparks.resize(10);
         const b2Vec2 seam = aboveFirst ? aboveSeam : leftSeam;
         const b2Vec2 step = aboveFirst ? b2Vec2(10.0f / 3.0f, 0) : b2Vec2(0, 4);
-        ExpectPoints(sparks, SeamPoints(seam, step));
+        ExpectPoints(sparks, SeamSparks(seam, step));
     }
 }
 
@@ -103,10 +104,10 @@ TEST_F(WeldingTest, EveryPairBroughtIntoLineLinksInTheSamePass)
     Block* dropped = AddCellBlock(103, 140, 2);
 
     EXPECT_TRUE(dropped->structure->WeldNearest());
-    EXPECT_EQ(gGameState.structures.size(), 1u);
+    EXPECT_EQ(link.structures.size(), 1u);
     EXPECT_EQ(dropped->cells[0]->top, resting->cells[0]);
     EXPECT_EQ(dropped->cells[1]->top, resting->cells[1]);
-    EXPECT_EQ(gParticleSystem.particles.size(), 40u);
+    EXPECT_EQ(link.convergingSparks.size(), 20u);
     EXPECT_NEAR(BodyPoint(dropped).x, 100.0f, 1e-3);
     EXPECT_NEAR(BodyPoint(dropped).y, 136.0f, 1e-3);
 }
@@ -118,7 +119,7 @@ TEST_F(WeldingTest, GrownGroupReachesFurtherGroupsInLaterPasses)
     Block* dropped = AddCellBlock(2, 40, 2);
 
     EXPECT_TRUE(dropped->structure->WeldNearest());
-    ASSERT_EQ(gGameState.structures.size(), 1u);
+    ASSERT_EQ(link.structures.size(), 1u);
     EXPECT_EQ(first->structure, dropped->structure);
     EXPECT_EQ(further->structure, dropped->structure);
     EXPECT_EQ(first->cells[1]->right, further->cells[0]);
@@ -141,18 +142,18 @@ TEST_F(WeldingTest, OnlyRestingNormalBlocksTakeAWeld)
         {"red", BlockColour::kRed, BlockKind::kNormal, true},
     };
     for (const auto& c : cases) {
-        gGameState.ReleaseMap();
+        DeleteMap();
         AddCellBlock(100, 100, 1, c.colour, c.kind);
         Block* dropped = AddCellBlock(100, 140, 1, BlockColour::kGreen, BlockKind::kGhost);
         EXPECT_EQ(dropped->structure->WeldNearest(), c.welds) << c.name;
-        EXPECT_EQ(gGameState.structures.size(), c.welds ? 1u : 2u) << c.name;
+        EXPECT_EQ(link.structures.size(), c.welds ? 1u : 2u) << c.name;
     }
 }
 
 TEST_F(WeldingTest, DroppedStoneOrGoalWeldsNothing)
 {
     for (const int kind : {BlockKind::kStone, BlockKind::kGoal}) {
-        gGameState.ReleaseMap();
+        DeleteMap();
         AddCellBlock(100, 100);
         Block* dropped = AddCellBlock(100, 140, 1, BlockColour::kGreen, kind);
         EXPECT_FALSE(dropped->structure->WeldNearest()) << kind;
@@ -173,11 +174,11 @@ TEST_F(WeldingTest, WeldsOnlyWithinTheSnapDistance)
         {-14.9f, 0, true},    {0, -15.5f, false},
     };
     for (const auto& c : cases) {
-        gGameState.ReleaseMap();
+        DeleteMap();
         Block* resting = AddCellBlock(100, 100);
         Block* dropped = AddCellBlock(100 + c.dx, 136 + c.dy);
         EXPECT_EQ(dropped->structure->WeldNearest(), c.welds) << c.dx << ", " << c.dy;
-        EXPECT_EQ(gGameState.structures.size(), c.welds ? 1u : 2u) << c.dx << ", " << c.dy;
+        EXPECT_EQ(link.structures.size(), c.welds ? 1u : 2u) << c.dx << ", " << c.dy;
         EXPECT_EQ(resting->structure == dropped->structure, c.welds) << c.dx << ", " << c.dy;
     }
 }
@@ -189,7 +190,7 @@ TEST_F(WeldingTest, MergeHandsBlocksOverKeepingTheirPlaces)
     Structure* receiver = staying->structure;
     leaving->structure->MergeInto(receiver);
 
-    EXPECT_EQ(gGameState.structures.size(), 1u);
+    EXPECT_EQ(link.structures.size(), 1u);
     EXPECT_EQ(leaving->structure, receiver);
     EXPECT_EQ(receiver->blocks.size(), 2u);
     EXPECT_NE(leaving->shape, nullptr);
@@ -202,7 +203,7 @@ TEST_F(WeldingTest, RebuildPutsTheOriginOnTheCentreOfMassAndKeepsEverythingInPla
 {
     // A free group, and an anchored one whose body the step has made static.
     for (const bool anchored : {false, true}) {
-        gGameState.ReleaseMap();
+        DeleteMap();
         const std::vector<Block*> row = AddRow(3, 100, 100, 0.4f);
         Structure* structure = row[0]->structure;
         if (anchored) {
