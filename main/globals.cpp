@@ -21,6 +21,8 @@ KeyTable gKeyTable;
 GameWorldLink gGameWorldLink;
 
 Camera gCamera;
+int gGBufferWidth = 0;
+int gGBufferHeight = 0;
 GameState gGameState;
 Log gLog;
 Menu gMenu;
