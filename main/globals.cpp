@@ -22,6 +22,8 @@ KeyTable gKeyTable;
 GameWorldLink gGameWorldLink;
 
 Camera gCamera;
+int gGBufferWidth = 0;
+int gGBufferHeight = 0;
 GameState gGameState;
 Log gLog;
 Menu gMenu;

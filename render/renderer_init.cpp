@@ -22,9 +22,6 @@ const GfxDeviceKind kDeviceAttempts[] = {GFX_DEVICE_HARDWARE, GFX_DEVICE_ANY, GF
 
 }  // namespace
 
-int gGBufferWidth = 0;
-int gGBufferHeight = 0;
-
 bool Renderer::Init(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset)
 {
     gView.clientWidth = gView.backBufferWidth = gGBufferWidth = preset.width;

@@ -107,127 +107,212 @@ bool ParseFilter(const std::string& word, D3DTEXTUREFILTERTYPE* filter)
     return true;
 }
 
+struct SamplerLine {
+    std::string name;
+    D3DTEXTUREADDRESS address;
+    D3DTEXTUREFILTERTYPE filter;
+};
+
+struct PassLine {
+    std::string vertex, fragment;
+    int line;
+};
+
+struct TechniqueLines {
+    std::string name;
+    std::vector<PassLine> passes;
+};
+
+}  // namespace
+
+// An effect file's text sorted by its directives, before anything is made of it.
+struct GfxEffectSource {
+    std::map<std::string, ShaderText> shaders;
+    std::vector<TechniqueLines> techniques;
+    std::vector<SamplerLine> samplers;
+    std::string common;
+    int commonLine = 1;
+};
+
+// Where and why an effect file was refused.
+struct GfxEffectFailure {
+    int line = 1;
+    std::string reason;
+};
+
+namespace {
+
+bool Fail(GfxEffectFailure* failure, int line, const std::string& reason)
+{
+    *failure = {line, reason};
+    return false;
+}
+
+// One line starting with '@'. body is where the shader text lines after it go, if any.
+bool ParseDirective(const std::string& line, int number, GfxEffectSource* source, std::string** body,
+                    GfxEffectFailure* failure)
+{
+    const std::vector<std::string> words = Words(line);
+    const std::string& directive = words[0];
+    *body = nullptr;
+    if (directive == "@common" && words.size() == 1) {
+        *body = &source->common;
+        source->commonLine = number + 1;
+    } else if (directive == "@shader" && words.size() == 3) {
+        if (words[2] != "vertex" && words[2] != "fragment")
+            return Fail(failure, number, "a shader is vertex or fragment, not " + words[2]);
+        if (source->shaders.count(words[1]) != 0)
+            return Fail(failure, number, "shader " + words[1] + " defined twice");
+        ShaderText& shader = source->shaders[words[1]];
+        shader.vertex = words[2] == "vertex";
+        shader.firstLine = number + 1;
+        *body = &shader.text;
+    } else if (directive == "@technique" && words.size() == 2) {
+        for (const TechniqueLines& technique : source->techniques)
+            if (technique.name == words[1])
+                return Fail(failure, number, "technique " + words[1] + " defined twice");
+        source->techniques.push_back({words[1], {}});
+    } else if (directive == "@pass" && words.size() == 4) {
+        if (source->techniques.empty())
+            return Fail(failure, number, "pass outside a technique");
+        std::vector<PassLine>& passes = source->techniques.back().passes;
+        if (words[1] != std::to_string(passes.size()))
+            return Fail(failure, number, "expected pass " + std::to_string(passes.size()));
+        passes.push_back({words[2], words[3], number});
+    } else if (directive == "@sampler" && words.size() == 4) {
+        SamplerLine sampler;
+        sampler.name = words[1];
+        if (!ParseAddress(words[2], &sampler.address) || !ParseFilter(words[3], &sampler.filter))
+            return Fail(failure, number, "bad sampler: " + line);
+        source->samplers.push_back(sampler);
+    } else {
+        return Fail(failure, number, "unknown or malformed directive: " + line);
+    }
+    return true;
+}
+
+bool ParseSource(const std::string& text, GfxEffectSource* source, GfxEffectFailure* failure)
+{
+    std::string* body = nullptr;  // where shader text lines go
+    std::istringstream stream(text);
+    std::string line;
+    for (int number = 1; std::getline(stream, line); ++number) {
+        if (!line.empty() && line[0] == '@') {
+            if (!ParseDirective(line, number, source, &body, failure))
+                return false;
+        } else if (body != nullptr) {
+            *body += line + "\n";
+        } else if (Words(line).size() > 0 && line.compare(line.find_first_not_of(" \t"), 2, "//") != 0) {
+            return Fail(failure, number, "text outside a shader");
+        }
+    }
+    if (source->techniques.empty())
+        return Fail(failure, 1, "no technique");
+    return true;
+}
+
+// The pass's two shaders, each behind the file's common text, compiled and linked.
+std::unique_ptr<GlProgram> LinkPass(const GfxEffectSource& source, const PassLine& pass, const std::string& label,
+                                    GfxEffectFailure* failure)
+{
+    const auto vertex = source.shaders.find(pass.vertex);
+    const auto fragment = source.shaders.find(pass.fragment);
+    if (vertex == source.shaders.end() || !vertex->second.vertex) {
+        Fail(failure, pass.line, "no vertex shader " + pass.vertex);
+        return nullptr;
+    }
+    if (fragment == source.shaders.end() || fragment->second.vertex) {
+        Fail(failure, pass.line, "no fragment shader " + pass.fragment);
+        return nullptr;
+    }
+    const std::string prefix = "#line " + std::to_string(source.commonLine) + "\n" + source.common;
+    auto program = std::make_unique<GlProgram>();
+    std::string reason;
+    if (!program->Build(prefix + "#line " + std::to_string(vertex->second.firstLine) + "\n" + vertex->second.text,
+                        source.commonLine, prefix + "#line " + std::to_string(fragment->second.firstLine) + "\n" +
+                                               fragment->second.text,
+                        source.commonLine, &reason)) {
+        Fail(failure, pass.line, label + ": " + reason);
+        return nullptr;
+    }
+    return program;
+}
+
 }  // namespace
 
 std::unique_ptr<GfxEffect> GfxEffect::Create(GfxDevice* device, const std::string& text, const std::string& name,
                                              std::string* error)
 {
+    GfxEffectSource source;
+    GfxEffectFailure failure;
     std::unique_ptr<GfxEffect> effect(new GfxEffect(device));
-    std::map<std::string, ShaderText> shaders;
-    struct PassText {
-        std::string vertex, fragment;
-        int line;
-    };
-    std::vector<std::pair<std::string, std::vector<PassText>>> techniques;
-    std::string common;
-    int commonLine = 1;
-    std::string* body = nullptr;  // where shader text lines go
-
-    auto fail = [&](int line, const std::string& reason) {
-        *error = name + ":" + std::to_string(line) + ": " + reason;
-        return nullptr;
-    };
-
-    std::istringstream stream(text);
-    std::string line;
-    for (int number = 1; std::getline(stream, line); ++number) {
-        if (line.empty() || line[0] != '@') {
-            if (body != nullptr)
-                *body += line + "\n";
-            else if (Words(line).size() > 0 && line.compare(line.find_first_not_of(" \t"), 2, "//") != 0)
-                return fail(number, "text outside a shader");
-            continue;
-        }
-        const std::vector<std::string> words = Words(line);
-        const std::string& directive = words[0];
-        body = nullptr;
-        if (directive == "@common" && words.size() == 1) {
-            body = &common;
-            commonLine = number + 1;
-        } else if (directive == "@shader" && words.size() == 3) {
-            if (words[2] != "vertex" && words[2] != "fragment")
-                return fail(number, "a shader is vertex or fragment, not " + words[2]);
-            if (shaders.count(words[1]) != 0)
-                return fail(number, "shader " + words[1] + " defined twice");
-            ShaderText& shader = shaders[words[1]];
-            shader.vertex = words[2] == "vertex";
-            shader.firstLine = number + 1;
-            body = &shader.text;
-        } else if (directive == "@technique" && words.size() == 2) {
-            for (const auto& technique : techniques)
-                if (technique.first == words[1])
-                    return fail(number, "technique " + words[1] + " defined twice");
-            techniques.push_back({words[1], {}});
-        } else if (directive == "@pass" && words.size() == 4) {
-            if (techniques.empty())
-                return fail(number, "pass outside a technique");
-            auto& passes = techniques.back().second;
-            if (words[1] != std::to_string(passes.size()))
-                return fail(number, "expected pass " + std::to_string(passes.size()));
-            passes.push_back({words[2], words[3], number});
-        } else if (directive == "@sampler" && words.size() == 4) {
-            Sampler sampler;
-            sampler.name = words[1];
-            D3DTEXTUREADDRESS address;
-            D3DTEXTUREFILTERTYPE filter;
-            if (!ParseAddress(words[2], &address) || !ParseFilter(words[3], &filter))
-                return fail(number, "bad sampler: " + line);
-            sampler.sampler = device->MakeSampler(address, filter);
-            effect->samplers.push_back(sampler);
-        } else {
-            return fail(number, "unknown or malformed directive: " + line);
+    if (ParseSource(text, &source, &failure)) {
+        effect->MakeOwnSamplers(source);
+        if (effect->LinkTechniques(source, &failure) && effect->NumberDeviceSamplers(text, &failure)) {
+            effect->BindSamplerUnits();
+            return effect;
         }
     }
-    if (techniques.empty())
-        return fail(1, "no technique");
+    *error = name + ":" + std::to_string(failure.line) + ": " + failure.reason;
+    return nullptr;
+}
 
-    for (const auto& technique : techniques) {
-        if (technique.second.empty())
-            return fail(1, "technique " + technique.first + " has no pass");
+// The samplers of the @sampler lines, with their own states.
+void GfxEffect::MakeOwnSamplers(const GfxEffectSource& source)
+{
+    for (const SamplerLine& line : source.samplers)
+        samplers.push_back({line.name, device->MakeSampler(line.address, line.filter), 0});
+}
+
+bool GfxEffect::LinkTechniques(const GfxEffectSource& source, GfxEffectFailure* failure)
+{
+    for (const TechniqueLines& technique : source.techniques) {
+        if (technique.passes.empty())
+            return Fail(failure, 1, "technique " + technique.name + " has no pass");
         TechniqueEntry entry;
-        entry.name = technique.first;
-        for (const PassText& pass : technique.second) {
-            const auto vertex = shaders.find(pass.vertex);
-            const auto fragment = shaders.find(pass.fragment);
-            if (vertex == shaders.end() || !vertex->second.vertex)
-                return fail(pass.line, "no vertex shader " + pass.vertex);
-            if (fragment == shaders.end() || fragment->second.vertex)
-                return fail(pass.line, "no fragment shader " + pass.fragment);
-            const std::string prefix = "#line " + std::to_string(commonLine) + "\n" + common;
-            auto program = std::make_unique<GlProgram>();
-            std::string reason;
-            if (!program->Build(prefix + "#line " + std::to_string(vertex->second.firstLine) + "\n" + vertex->second.text,
-                                commonLine, prefix + "#line " + std::to_string(fragment->second.firstLine) + "\n" +
-                                                fragment->second.text,
-                                commonLine, &reason))
-                return fail(pass.line, technique.first + " pass " + std::to_string(entry.passes.size()) + ": " + reason);
+        entry.name = technique.name;
+        for (const PassLine& pass : technique.passes) {
+            const std::string label = technique.name + " pass " + std::to_string(entry.passes.size());
+            std::unique_ptr<GlProgram> program = LinkPass(source, pass, label, failure);
+            if (!program)
+                return false;
             entry.passes.push_back({std::move(program)});
         }
-        effect->techniques.push_back(std::move(entry));
+        techniques.push_back(std::move(entry));
     }
+    return true;
+}
 
-    // Every sampler uniform gets its unit once; samplers without a line of their own
-    // read with the device's states of the stage their declaration numbers.
+// Every sampler uniform gets its unit once; samplers without a line of their own read
+// with the device's states of the stage their declaration numbers.
+bool GfxEffect::NumberDeviceSamplers(const std::string& text, GfxEffectFailure* failure)
+{
     const std::vector<std::string> declared = SamplerDeclarations(text);
-    for (const TechniqueEntry& technique : effect->techniques)
+    for (const TechniqueEntry& technique : techniques)
         for (const Pass& pass : technique.passes)
             for (const GlUniform& uniform : pass.program->Uniforms()) {
-                if (uniform.type != GL_SAMPLER_2D || effect->SamplerUnit(uniform.name) >= 0)
+                if (uniform.type != GL_SAMPLER_2D || SamplerUnit(uniform.name) >= 0)
                     continue;
                 const auto stage = std::find(declared.begin(), declared.end(), uniform.name) - declared.begin();
                 if (stage >= GfxDevice::kMaxStages)
-                    return fail(1, "sampler " + uniform.name + " has no device stage; give it a @sampler line");
-                effect->samplers.push_back({uniform.name, 0, static_cast<int>(stage)});
+                    return Fail(failure, 1,
+                                "sampler " + uniform.name + " has no device stage; give it a @sampler line");
+                samplers.push_back({uniform.name, 0, static_cast<int>(stage)});
             }
-    for (const TechniqueEntry& technique : effect->techniques)
+    return true;
+}
+
+// Each pass's sampler uniforms name their texture units once, at load.
+void GfxEffect::BindSamplerUnits()
+{
+    for (const TechniqueEntry& technique : techniques)
         for (const Pass& pass : technique.passes) {
             glUseProgram(pass.program->Id());
             for (const GlUniform& uniform : pass.program->Uniforms())
                 if (uniform.type == GL_SAMPLER_2D)
-                    glUniform1i(uniform.location, kFirstEffectUnit + effect->SamplerUnit(uniform.name));
+                    glUniform1i(uniform.location, kFirstEffectUnit + SamplerUnit(uniform.name));
         }
     glUseProgram(0);
-    return effect;
 }
 
 GfxEffect::GfxEffect(GfxDevice* device) : device(device) {}

@@ -30,6 +30,8 @@
 class GfxDevice;
 class GfxTexture;
 class GlProgram;
+struct GfxEffectFailure;
+struct GfxEffectSource;
 
 class GfxEffect {
 public:
@@ -80,6 +82,11 @@ private:
     };
 
     explicit GfxEffect(GfxDevice* device);
+    // The steps of Create after the file is parsed, in order; each false one refuses it.
+    void MakeOwnSamplers(const GfxEffectSource& source);
+    bool LinkTechniques(const GfxEffectSource& source, GfxEffectFailure* failure);
+    bool NumberDeviceSamplers(const std::string& text, GfxEffectFailure* failure);
+    void BindSamplerUnits();
     void Upload(const GlProgram& program);
     int SamplerUnit(const std::string& name) const;
 
