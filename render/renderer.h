@@ -12,6 +12,7 @@
 #include "platform/win32.h"
 #include "render/display_preset.h"
 #include "render/mrt_texture.h"
+#include "render/post_passes.h"
 #include "scene/scene_canvas.h"
 #include "scene/scene_layers.h"
 
@@ -142,17 +143,15 @@ public:
     // The G-buffer fills BindGBuffer put off, made before the frame's first draw unless
     // the first tile row covers them.
     void FillGBufferUnlessCovered();
-    // DrawLighting's steps: the constants the light passes share; each post pass's
-    // targets and blending, a light pass with its light's place; the pass's screen quad.
+    // DrawLighting's steps: the constants the light passes share; a post pass's targets
+    // (cleared before its first pass of the frame) with its light's place; the clear
+    // unless the pass covers it; the pass's blending and screen quad.
     struct PostSurfaces {
-        GfxSurface* specular;
-        GfxSurface* diffuse;
-        GfxSurface* bright;   // the bright part of the lit frame
-        GfxSurface* blurred;  // and its blur
+        GfxSurface* of[static_cast<unsigned>(PostTarget::kCount)][2];  // targets 0 and 1 of each PostTarget
     };
     void SetLightConstants();
-    void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light);
-    void ClearPostTarget(D3DCOLOR colour);
+    void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light, bool first);
+    void ClearPostTarget(const PostPass& pass);
     // ontoBlack: the pass adds to a target that would be all black, so it may write it.
     void DrawPostPass(unsigned pass, bool ontoBlack);
     // Render targets 0 and 1 (either may be null), 2 and 3 none.
