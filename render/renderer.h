@@ -96,6 +96,8 @@ public:
     // Every block as one textured quad through the sprite effect, with a white quad over
     // the hovered block.
     void DrawBlocks();
+    // The block texture's maps on stage 0 and in the sprite effect, with its depths.
+    void BindBlockTextures();
 
     // Whether the button's icon names a loaded Button texture.
     bool HasButtonTexture(unsigned icon) const { return icon < textures.buttonTextures.size(); }
