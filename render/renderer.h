@@ -12,6 +12,7 @@
 #include "platform/win32.h"
 #include "render/display_preset.h"
 #include "render/mrt_texture.h"
+#include "render/post_passes.h"
 #include "scene/scene_canvas.h"
 #include "scene/scene_layers.h"
 
@@ -79,8 +80,6 @@ public:
     // One textured quad at (x, y) in world pixels, white with the alpha; source is
     // (u, v, width, height) in texture units or null for the whole texture.
     void DrawQuad(float x, float y, float alpha, GfxTexture* texture, float width, float height, const float* source);
-    void Setup2DProjection();
-    void SetViewLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up);
 
     // Files a scene sprite of a layer (0 to 4) under its picture (0 when the index has
     // none), unless it stands over 300 px beyond either side of the view.
@@ -99,95 +98,34 @@ public:
     // Whether the button's icon names a loaded Button texture.
     bool HasButtonTexture(unsigned icon) const { return icon < textures.buttonTextures.size(); }
 
-    // Start-up steps, in Init's order.
-    bool CreateFonts();
-    bool CreateLine();
-    bool CreateDrawBuffers();
     // A texture file, or a set's three maps; smallestDrawnSide is the fewest screen
     // pixels a texture side is ever drawn over, 0 when it may be drawn at any size. Its
     // rows' alpha goes into alpha when one is given.
     bool LoadTexture(const char* path, GfxTexture** texture, int smallestDrawnSide = 0, AlphaRows* alpha = nullptr);
     bool LoadMRTTexture(const char* name, MRTTexture* set, int smallestDrawnSide = 0);
 
-    // The frame's passes.
-    // One orthographic view that follows the camera, given to the sprite effect too.
-    void SetWorldTransforms();
-    // The victory backdrop over the view and the menu's banner, each fading with its alpha.
-    void DrawScreenQuads();
+    // The frame's passes that the tests and benchmarks run one by one.
     // The tile sets with scene layers 4 to 1 over them; layer 0 is only filed here.
     void DrawParallaxBackground();
     void DrawBackgroundTile(float x, const MRTTexture& set, float depthMin);
-    // The tile at x in the quad buffer: only the screen rows where it shows, those where
-    // its picture is opaque without blending.
-    void DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect);
-    // What a tile's picture does to each row of the screen (tile_rows.h).
-    std::vector<RowRun> TileRunsOnScreen(const AlphaRows& alpha) const;
-    // Whether a tile set's tiles, as the parallax places them, cover the whole view with
-    // opaque rows.
-    bool CoversTheViewOpaquely(const std::vector<MRTTexture>& tiles) const;
     bool DrawTutorialWindows();
     bool DrawSketchLines();
     bool DrawHero();
     // Every particle of the particle system, faded by its age.
     void DrawParticles();
-    // The open menu's buttons: pictures, or panels with a border.
-    void DrawMenuButtons();
-    void DrawEditorText();
-    void EndFrame();
-    // EndFrame's steps: the lighting and post passes, the G-buffer view over them, and
-    // the G-buffer filled and bound again for the next frame.
-    void DrawLighting();
-    void DrawBufferView();
-    void BindGBuffer();
-    // The G-buffer fills BindGBuffer put off, made before the frame's first draw unless
-    // the first tile row covers them.
-    void FillGBufferUnlessCovered();
-    // DrawLighting's steps: the constants the light passes share; each post pass's
-    // targets and blending, a light pass with its light's place; the pass's screen quad.
-    struct PostSurfaces {
-        GfxSurface* specular;
-        GfxSurface* diffuse;
-        GfxSurface* bright;   // the bright part of the lit frame
-        GfxSurface* blurred;  // and its blur
-    };
-    void SetLightConstants();
-    void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light);
-    void ClearPostTarget(D3DCOLOR colour);
-    // ontoBlack: the pass adds to a target that would be all black, so it may write it.
-    void DrawPostPass(unsigned pass, bool ontoBlack);
     // Render targets 0 and 1 (either may be null), 2 and 3 none.
     void SetTargets(GfxSurface* first, GfxSurface* second);
     // Makes the quad vertex and index buffers, with their declaration, the device's input.
     void BindQuadBuffers();
-    // Draws count vertices of the quad buffer, through every pass of the sprite effect
-    // when throughEffect is set and the effect exists, else plainly.
-    void DrawQuadVertices(unsigned count, bool throughEffect);
-    // The same for quads whose every fragment is opaque: unblended where blending would
-    // keep them as they are and the fill is spared.
-    void DrawOpaqueQuadVertices(unsigned count, bool throughEffect);
 
     // Leaves out the fill work whose every fragment the alpha test would throw away or
     // that blending could not change; off only to compare pictures and timings with it.
     bool leaveOutHiddenFill = true;
-    // Work put off until the frame shows whether it leaves a trace: the back buffer's
-    // clear after Present, and the G-buffer's fills.
-    struct Spared {
-        bool backBufferClear = false;
-        bool gBufferFillsDue = false;
-        struct Fill {
-            GfxSurface* surface;
-            D3DCOLOR colour;
-        } gBufferFills[4] = {};
-    } spared;
-
-    // The window and the device, made once by Init, and why Init failed, for the
-    // message the program ends with.
-    HWND window = nullptr;
+    // The device, made once by Init, and why Init failed, for the message the program
+    // ends with.
     GfxDevice* device = nullptr;
     D3DPRESENT_PARAMETERS presentParameters = {};
     std::string failureReason;
-    // The texture files decoding ahead while Init runs; none after it.
-    std::shared_ptr<TexturePrefetch> texturePrefetch;
 
     // What the keys and the menu set: the MRTSurface fill, the G-buffer view mode and
     // the menu's fade alpha.
@@ -273,6 +211,72 @@ public:
     } effects;
 
 private:
+    // The frame's own steps and state: only the renderer's members use them.
+    void Setup2DProjection();
+    void SetViewLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up);
+    // The block texture's maps on stage 0 and in the sprite effect, with its depths.
+    void BindBlockTextures();
+    // Start-up steps, in Init's order.
+    bool CreateFonts();
+    bool CreateLine();
+    bool CreateDrawBuffers();
+    // One orthographic view that follows the camera, given to the sprite effect too.
+    void SetWorldTransforms();
+    // The victory backdrop over the view and the menu's banner, each fading with its alpha.
+    void DrawScreenQuads();
+    // The tile at x in the quad buffer: only the screen rows where it shows, those where
+    // its picture is opaque without blending.
+    void DrawTileRows(float x, const AlphaRows& alpha, bool throughEffect);
+    // What a tile's picture does to each row of the screen (tile_rows.h).
+    std::vector<RowRun> TileRunsOnScreen(const AlphaRows& alpha) const;
+    // Whether a tile set's tiles, as the parallax places them, cover the whole view with
+    // opaque rows.
+    bool CoversTheViewOpaquely(const std::vector<MRTTexture>& tiles) const;
+    // The open menu's buttons: pictures, or panels with a border.
+    void DrawMenuButtons();
+    void DrawEditorText();
+    void EndFrame();
+    // EndFrame's steps: the lighting and post passes, the G-buffer view over them, and
+    // the G-buffer filled and bound again for the next frame.
+    void DrawLighting();
+    void DrawBufferView();
+    void BindGBuffer();
+    // The G-buffer fills BindGBuffer put off, made before the frame's first draw unless
+    // the first tile row covers them.
+    void FillGBufferUnlessCovered();
+    // DrawLighting's steps: the constants the light passes share; a post pass's targets
+    // (cleared before its first pass of the frame) with its light's place; the clear
+    // unless the pass covers it; the pass's blending and screen quad.
+    struct PostSurfaces {
+        GfxSurface* of[static_cast<unsigned>(PostTarget::kCount)][2];  // targets 0 and 1 of each PostTarget
+    };
+    void SetLightConstants();
+    void TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light, bool first);
+    void ClearPostTarget(const PostPass& pass);
+    // ontoBlack: the pass adds to a target that would be all black, so it may write it.
+    void DrawPostPass(unsigned pass, bool ontoBlack);
+    // Draws count vertices of the quad buffer, through every pass of the sprite effect
+    // when throughEffect is set and the effect exists, else plainly.
+    void DrawQuadVertices(unsigned count, bool throughEffect);
+    // The same for quads whose every fragment is opaque: unblended where blending would
+    // keep them as they are and the fill is spared.
+    void DrawOpaqueQuadVertices(unsigned count, bool throughEffect);
+    // Work put off until the frame shows whether it leaves a trace: the back buffer's
+    // clear after Present, and the G-buffer's fills.
+    struct Spared {
+        bool backBufferClear = false;
+        bool gBufferFillsDue = false;
+        struct Fill {
+            GfxSurface* surface;
+            D3DCOLOR colour;
+        } gBufferFills[4] = {};
+    } spared;
+
+    // The game's window, made once by Init.
+    HWND window = nullptr;
+    // The texture files decoding ahead while Init runs; none after it.
+    std::shared_ptr<TexturePrefetch> texturePrefetch;
+
     bool CreateWindowAndDevice(HINSTANCE instance, int showCommand, WNDPROC windowProcedure,
                                const DisplayPreset& preset);
     bool CreateGameWindow(HINSTANCE instance, int showCommand, WNDPROC windowProcedure, const DisplayPreset& preset);

@@ -1,16 +1,15 @@
-// The end of every frame: the deferred lighting and post passes of post.fx while the
-// G-buffer is in use, the G-buffer view, Present, and the targets of the next frame.
+// The end of every frame: the deferred lighting and post passes of post.fx
+// (render/post_passes.h) while the G-buffer is in use, the G-buffer view, Present, and the targets of the next frame.
 #include <vector>
 
 #include "app/log.h"
 #include "app/view.h"
 #include "platform/gfx/effect.h"
 #include "render/quad_vertex.h"
+#include "render/post_passes.h"
 #include "render/renderer.h"
 
 namespace {
-
-enum Pass : unsigned { kLightPass, kFixedLightPass, kBrightPass, kBlurPass, kComposePass };
 
 const D3DXVECTOR3 kFixedLight = {2600.0f, 0.0f, 1000.0f};
 constexpr float kMouseLightHeight = 320.0f;
@@ -71,42 +70,34 @@ void Renderer::DrawLighting()
     const uint32_t fillMode = device->GetRenderState(D3DRS_FILLMODE);
     device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
 
-    const PostSurfaces surfaces = {targets.MRT2Specular->GetSurfaceLevel(0), targets.MRT2Diffuse->GetSurfaceLevel(0),
-                                   targets.pp1->GetSurfaceLevel(0), targets.pp2->GetSurfaceLevel(0)};
-
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    SetTargets(surfaces.specular, surfaces.diffuse);
-    // Spared, the first light pass writes the lighting targets whole instead.
-    if (!leaveOutHiddenFill)
-        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.0f, 0);
-
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    const PostSurfaces surfaces = {{
+        {targets.MRT2Specular->GetSurfaceLevel(0), targets.MRT2Diffuse->GetSurfaceLevel(0)},
+        {targets.pp1->GetSurfaceLevel(0), nullptr},
+        {targets.pp2->GetSurfaceLevel(0), nullptr},
+        {targets.backBufferSurface, nullptr},
+    }};
     SetLightConstants();
-    // The light at the cursor, in world pixels.
-    std::vector<D3DXVECTOR3> lights = {
-        {gView.CursorWorldX(), gView.CursorWorldY(), kMouseLightHeight}};
+    // Each pass's lights by PostLight: a pass without one draws once; the light at the
+    // cursor is in world pixels.
+    const std::vector<D3DXVECTOR3> lightsOf[] = {
+        {D3DXVECTOR3{}},
+        {D3DXVECTOR3{gView.CursorWorldX(), gView.CursorWorldY(), kMouseLightHeight}},
+        {kFixedLight},
+    };
 
-    unsigned passes = 0;
-    bool lightTargetsBlack = true;
+    bool drawnInto[static_cast<unsigned>(PostTarget::kCount)] = {};
+    unsigned passes = 0;  // kPostPassCount: LoadEffects takes no other post effect
     effects.postEffect->Begin(&passes, 0);
-    for (unsigned i = 0; i < passes; ++i) {
-        // Pass 0 once for every light of the list, then pass 1 for the fixed light.
-        if (i == kLightPass && lights.empty())
-            i = kFixedLightPass;
-        else if (i == kFixedLightPass && !lights.empty())
-            i = kLightPass;
-        D3DXVECTOR3 light = kFixedLight;
-        if (i == kLightPass) {
-            light = lights.back();
-            lights.pop_back();
+    for (unsigned i = 0; i < kPostPassCount; ++i) {
+        const PostPass& pass = kPostPasses[i];
+        bool& drawn = drawnInto[static_cast<unsigned>(pass.target)];
+        for (const D3DXVECTOR3& light : lightsOf[static_cast<unsigned>(pass.light)]) {
+            TargetPostPass(i, surfaces, light, !drawn);
+            // The first pass into a target cleared black adds to black.
+            const bool ontoBlack = !drawn && pass.adds && pass.clear == kPostBlack;
+            DrawPostPass(i, leaveOutHiddenFill && ontoBlack);
+            drawn = true;
         }
-        TargetPostPass(i, surfaces, light);
-        // Adding to black is writing: a pass that would add to a target all black (the
-        // first light, the blur and the picture) writes it whole without a clear.
-        const bool ontoBlack = i == kBlurPass || i == kComposePass || (i <= kFixedLightPass && lightTargetsBlack);
-        DrawPostPass(i, leaveOutHiddenFill && ontoBlack);
-        lightTargetsBlack = lightTargetsBlack && i > kFixedLightPass;
     }
     effects.postEffect->End();
     // As the last pass leaves it when it adds: the G-buffer view blends over the picture.
@@ -140,59 +131,39 @@ void Renderer::SetLightConstants()
     effects.postEffect->SetValue("g_LightColor", lightColour, sizeof lightColour);
 }
 
-void Renderer::TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light)
+void Renderer::TargetPostPass(unsigned pass, const PostSurfaces& surfaces, const D3DXVECTOR3& light, bool first)
 {
+    const PostPass& row = kPostPasses[pass];
     device->SetDepthStencilSurface(targets.ownDepthSurface);
-    switch (pass) {
-    case kLightPass:
-    case kFixedLightPass: {
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    if (row.light != PostLight::kNone) {
         // Pixels from the view's top-left corner.
         const D3DXVECTOR3 position = {light.x - gView.cameraX, light.y - gView.cameraY, light.z};
         effects.postEffect->SetValue("g_LightPos", &position, sizeof position);
-        SetTargets(surfaces.specular, surfaces.diffuse);
-        break;
     }
-    case kBrightPass:
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-        SetTargets(surfaces.bright, nullptr);
-        ClearPostTarget(0xFF00FF00);
-        break;
-    case kBlurPass:
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-        SetTargets(surfaces.blurred, nullptr);
-        ClearPostTarget(kBlack);
-        break;
-    case kComposePass:
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-        SetTargets(targets.backBufferSurface, nullptr);
-        ClearPostTarget(kBlack);
-        break;
-    }
+    GfxSurface* const* target = surfaces.of[static_cast<unsigned>(row.target)];
+    SetTargets(target[0], target[1]);
+    if (first)
+        ClearPostTarget(row);
 }
 
-void Renderer::ClearPostTarget(D3DCOLOR colour)
+void Renderer::ClearPostTarget(const PostPass& pass)
 {
-    // Every pass after the lights covers its target, unblended or onto black, and no
-    // depth test reads the own depth surface before the clear after Present: spared,
-    // these clears leave no trace.
-    if (!leaveOutHiddenFill)
-        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 0.0f, 0);
+    // No depth test reads the own depth surface before the clear after Present, so a
+    // clear the pass covers leaves no trace and is spared.
+    if (!leaveOutHiddenFill || !CoversTheClear(pass))
+        device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, pass.clear, 0.0f, 0);
 }
 
 void Renderer::DrawPostPass(unsigned pass, bool ontoBlack)
 {
     effects.postEffect->BeginPass(pass);
-    // Set after the pass begins, over whatever the pass sets: every pass but the
-    // bright pass adds to its target. Added to black the colour is the pass's own, and
-    // every pass writes alpha 1, so those write unblended.
-    if (pass != kBrightPass) {
+    // Set after the pass begins, over whatever the pass sets. Added to black the colour
+    // is the pass's own, and every pass writes alpha 1, so those write unblended.
+    if (kPostPasses[pass].adds) {
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, ontoBlack ? 0 : 1);
     }
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, kPostPasses[pass].adds && !ontoBlack ? 1 : 0);
     device->SetRenderState(D3DRS_ZENABLE, 0);
     device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
     device->SetStreamSource(0, buffers.screenVertexBuffer, 0, sizeof(ScreenVertex));

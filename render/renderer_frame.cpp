@@ -1,5 +1,7 @@
-// One whole frame, step by step. Steps whose subsystems are still to come are
-// named where they join.
+// One whole frame, in drawing order: the background, the tutorial windows, the blocks,
+// the lines, Pip and the particles, then the screen quads, the menu and the text over
+// them, all into the G-buffer while it is bound (else the back buffer); EndFrame then
+// lights the picture and presents it.
 #include "app/timer.h"
 #include "app/view.h"
 #include "game/camera.h"
@@ -37,7 +39,7 @@ void Renderer::Render()
     DrawBlocks();
     if (!DrawSketchLines() || !DrawHero())
         return;
-    // The drifting comet (Comet::Draw, when the game state's comet is set) joins here.
+    // A comet would draw here, but no game path sets the game state's comet.
     DrawParticles();
 
     DrawScreenQuads();

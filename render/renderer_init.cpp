@@ -7,6 +7,7 @@
 #include "platform/gfx/effect.h"
 #include "platform/paths.h"
 #include "platform/window.h"
+#include "render/post_passes.h"
 #include "render/renderer.h"
 
 namespace {
@@ -211,7 +212,7 @@ void Renderer::LoadEffects()
         {kPostEffectPath,
          "Non Fatal Error: Could not load post effect: %s",
          &effects.postEffect,
-         {{"DifferedShade", 5}}},
+         {{"DifferedShade", kPostPassCount}}},
         {kSpriteEffectPath,
          "Non Fatal Error: Could not load sprite effect: %s",
          &effects.spriteEffect,
