@@ -1,5 +1,4 @@
 // Putting new blocks into the block map and taking groups out of it.
-#include <algorithm>
 #include <iterator>
 
 #include "app/log.h"
@@ -108,18 +107,12 @@ void GameState::BuildDefaultMap()
 
 bool GameState::RemoveStructure(Structure* structure)
 {
-    const auto found = std::find(structures.begin(), structures.end(), structure);
-    if (found == structures.end())
-        return false;
-    structure->DestroyBody();
-    structures.erase(found);
-    return true;
+    return LeaveMap(structures, structure);
 }
 
 void GameState::AddStructure(Structure* structure, float angle)
 {
-    structure->CreateBody(angle);
-    structures.push_back(structure);
+    JoinMap(structures, structure, angle);
 }
 
 void GameState::DeleteHovered()

@@ -74,3 +74,19 @@ void Structure::DestroyBody()
         gPhysics.DeregisterBlock(block);
     gPhysics.DeregisterStructure(this);
 }
+
+void JoinMap(std::list<Structure*>& map, Structure* structure, float angle)
+{
+    structure->CreateBody(angle);
+    map.push_back(structure);
+}
+
+bool LeaveMap(std::list<Structure*>& map, Structure* structure)
+{
+    const auto found = std::find(map.begin(), map.end(), structure);
+    if (found == map.end())
+        return false;
+    structure->DestroyBody();
+    map.erase(found);
+    return true;
+}

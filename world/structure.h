@@ -64,3 +64,9 @@ public:
     b2Body* body;
     float originX, originY;
 };
+
+// The one road on and off a map: a structure joins it with a new body, and leaving it
+// takes the body down, the only place a body is destroyed. LeaveMap is false for a
+// structure the map does not hold.
+void JoinMap(std::list<Structure*>& map, Structure* structure, float angle);
+bool LeaveMap(std::list<Structure*>& map, Structure* structure);

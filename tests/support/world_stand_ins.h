@@ -2,7 +2,6 @@
 // What the world asks of the layers above it, answered by the test itself: the map is a
 // list, the modes and the checkpoint are fields, the events are written down. With these
 // a world test runs the real physics world without the game, the menu or the renderer.
-#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -20,20 +19,8 @@ public:
     };
 
     const std::list<Structure*>& Structures() const override { return structures; }
-    void AddStructure(Structure* structure, float angle) override
-    {
-        structure->CreateBody(angle);
-        structures.push_back(structure);
-    }
-    bool RemoveStructure(Structure* structure) override
-    {
-        const auto found = std::find(structures.begin(), structures.end(), structure);
-        if (found == structures.end())
-            return false;
-        structure->DestroyBody();
-        structures.erase(found);
-        return true;
-    }
+    void AddStructure(Structure* structure, float angle) override { JoinMap(structures, structure, angle); }
+    bool RemoveStructure(Structure* structure) override { return LeaveMap(structures, structure); }
 
     bool IsAnchorAll() const override { return anchorAll; }
     bool IsSpaceMode() const override { return spaceMode; }
