@@ -36,16 +36,7 @@ protected:
         lineSink = StandInLineSink();
     }
 
-    void DeleteMap() override
-    {
-        for (Structure* structure : link.structures) {
-            structure->DestroyBody();
-            for (Block* block : structure->blocks)
-                delete block;
-            delete structure;
-        }
-        link.structures.clear();
-    }
+    void DeleteMap() override { DeleteStructures(link.structures); }
 
     // Where the world threw its sparks: the points the converging sparks of a link run
     // to, and those the sparks of an unlink fly from, one for each throw.

@@ -120,13 +120,18 @@ protected:
     {
         gGameState.grabbed = nullptr;
         gGameState.hovered = nullptr;
-        for (Structure* structure : gGameState.structures) {
+        DeleteStructures(gGameState.structures);
+    }
+
+    static void DeleteStructures(std::list<Structure*>& map)
+    {
+        for (Structure* structure : map) {
             structure->DestroyBody();
             for (Block* block : structure->blocks)
                 delete block;
             delete structure;
         }
-        gGameState.structures.clear();
+        map.clear();
     }
 
     // The renderer's settings and queues fresh, lines accepted as from a started
