@@ -92,14 +92,18 @@ constexpr const AddedBlock* AddedBlockOf(int action)
 }
 
 // Each block row adds one of the game's shapes and has an action of its own, so a click
-// adds the block its row (and its picture) shows.
+// adds the block its row (and its picture) shows. Rows are compared by index, not by
+// address: the sanitizer build cannot compare addresses at compile time.
 constexpr bool BlockRowsAreSound()
 {
-    for (const ButtonRow& row : kBlockMenuRows) {
-        if (AddedBlockOf(row.action) != row.BlockAdded())
+    for (size_t i = 0; i < std::size(kBlockMenuRows); ++i) {
+        const ButtonRow& row = kBlockMenuRows[i];
+        const bool adds = row.adds.cells > 0;
+        if (adds && (row.adds.shape < 0 || row.adds.shape >= static_cast<int>(std::size(kBlockShapes))))
             return false;
-        if (row.BlockAdded() && (row.adds.shape < 0 || row.adds.shape >= static_cast<int>(std::size(kBlockShapes))))
-            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (kBlockMenuRows[j].action == row.action && (adds || kBlockMenuRows[j].adds.cells > 0))
+                return false;
     }
     return true;
 }

@@ -89,11 +89,19 @@ constexpr std::array<uint32_t, CountDrawn()> DrawnWords()
 }
 inline constexpr std::array<uint32_t, CountDrawn()> kDrawn = DrawnWords();
 
-// The cycle never leaves the table, and a surface has one speed.
+// The cycle never leaves the table, and a surface has one speed. Words, not the rows'
+// addresses, are compared: the sanitizer build cannot compare addresses at compile time.
+constexpr bool InTable(uint32_t word)
+{
+    for (const Rule& rule : kRules)
+        if (rule.word == word)
+            return true;
+    return false;
+}
 constexpr bool RulesAgree()
 {
     for (const Rule& rule : kRules) {
-        if (Find(rule.next) == nullptr || HeroSpeedOn(rule.surface) != rule.heroSpeed)
+        if (!InTable(rule.next) || HeroSpeedOn(rule.surface) != rule.heroSpeed)
             return false;
     }
     return HeroSpeedOn(HeroSurface::kOtherBlock) == kOtherHeroSpeed;
