@@ -12,6 +12,7 @@
 #include "main/game_world_link.h"
 #include "main/globals.h"
 #include "menu/menu.h"
+#include "platform/random.h"
 #include "render/renderer.h"
 #include "world/physics.h"
 
@@ -50,4 +51,5 @@ void ResetGlobals()
     gCamera = Camera();
     gView = View();
     gParticleSystem = ParticleSystem();
+    SeedRand(kRandFirstState);
 }

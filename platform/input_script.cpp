@@ -177,10 +177,13 @@ void StartInputScript()
     if (!path)
         return;
     std::string error;
-    if (!ReadInputScript(path, gPlayback.script, error)) {
+    InputScript script;
+    if (!ReadInputScript(path, script, error)) {
         std::fprintf(stderr, "Input script %s refused: %s\n", path, error.c_str());
         return;
     }
+    // A script plays from its start, whatever played before it.
+    gPlayback = Playback{std::move(script)};
     if (gPlayback.script.inFrames)
         SetCounterSource(FrameClock);
     std::fprintf(stderr, "Playing input script %s: %zu events%s\n", path, gPlayback.script.inputs.size(),

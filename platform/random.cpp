@@ -1,7 +1,7 @@
 #include "platform/random.h"
 
 namespace {
-unsigned gRandState = 1;
+unsigned gRandState = kRandFirstState;
 }
 
 int Rand()

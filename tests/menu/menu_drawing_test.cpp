@@ -12,12 +12,11 @@ namespace {
 
 class MenuDrawingTest : public MenuTest {
 protected:
-    // The game's renderer in a preset, once per test program (each test runs alone).
+    // The game's renderer in a preset, made anew when the one running has another.
     static void StartIn(const DisplayPreset& preset)
     {
-        if (gRenderer.device == nullptr) {
-            ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, preset)) << gRenderer.failureReason;
-        }
+        StartGameRenderer(preset);
+        ASSERT_NE(gRenderer.device, nullptr);
         gRenderer.device->MakeCurrent();
         UsePreset(preset.width, preset.height, preset.aspect);
     }

@@ -5,7 +5,6 @@
 
 #include "app/view.h"
 #include "game/camera.h"
-#include "main/window_proc.h"
 #include "menu/menu.h"
 #include "platform/random.h"
 #include "renderer_fixture.h"
@@ -18,10 +17,7 @@ namespace {
 // to build/level_screenshot.png: the level's picture in the README (docs/level.png).
 class LevelScreenshotTest : public testplay::GameplayTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, kPreset4By3)) << gRenderer.failureReason;
-    }
+    static void SetUpTestSuite() { StartGameRenderer(); }
 };
 
 uint8_t Channel(uint32_t argb, int shift)

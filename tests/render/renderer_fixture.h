@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,21 @@ inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
     return renderer;
 }
 
-// The game's renderer in the 1024 x 768 preset, started once per test program.
-inline void StartGameRenderer()
+// The game's renderer in a preset (1024 x 768 unless a test picks another), started once
+// per test program and kept for the tests after. Init is made for the one start of the
+// game's renderer: a second call on it piles new textures onto its lists, so a renderer
+// in another preset is a new object in its place.
+inline void StartGameRenderer(const DisplayPreset& preset = kPreset4By3)
 {
-    if (gRenderer.device == nullptr) {
-        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, kPreset4By3)) << gRenderer.failureReason;
+    const D3DPRESENT_PARAMETERS& running = gRenderer.presentParameters;
+    if (gRenderer.device != nullptr && running.BackBufferWidth == preset.width &&
+        running.BackBufferHeight == preset.height && running.Windowed == preset.windowed)
+        return;
+    if (gRenderer.device != nullptr) {
+        gRenderer.~Renderer();
+        new (&gRenderer) Renderer();
     }
+    ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, preset)) << gRenderer.failureReason;
 }
 
 // Runs a pass with the game renderer's device recording and returns its draws.

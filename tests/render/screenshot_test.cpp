@@ -6,7 +6,6 @@
 
 #include "app/view.h"
 #include "game/particle_system.h"
-#include "main/window_proc.h"
 #include "platform/random.h"
 #include "renderer_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -19,10 +18,7 @@ namespace {
 // windowed program instead: the README says how it is taken.)
 class ScreenshotTest : public testworld::WorldTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, kPreset4By3)) << gRenderer.failureReason;
-    }
+    static void SetUpTestSuite() { StartGameRenderer(); }
 };
 
 TEST_F(ScreenshotTest, DefaultMapAfterASecondOfPlay)
