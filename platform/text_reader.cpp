@@ -2,6 +2,15 @@
 
 #include "platform/quoted_excerpt.h"
 
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
 bool TextReader::Take(const char* what)
 {
     SkipSpace();

@@ -4,6 +4,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The text's whitespace-separated words, in order.
+std::vector<std::string> SplitWords(const std::string& text);
 
 // Reads a text file's whitespace-separated tokens (either line-break kind) as whole
 // numbers. The first fault stops the reading with a one-line reason that names its line

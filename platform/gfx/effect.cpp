@@ -9,6 +9,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_program.h"
+#include "platform/text_reader.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ struct ShaderText {
     std::string text;
     int firstLine = 1;
 };
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
 
 bool ParseAddress(const std::string& word, D3DTEXTUREADDRESS* address)
 {
@@ -152,7 +144,7 @@ bool Fail(GfxEffectFailure* failure, int line, const std::string& reason)
 bool ParseDirective(const std::string& line, int number, GfxEffectSource* source, std::string** body,
                     GfxEffectFailure* failure)
 {
-    const std::vector<std::string> words = Words(line);
+    const std::vector<std::string> words = SplitWords(line);
     const std::string& directive = words[0];
     *body = nullptr;
     if (directive == "@common" && words.size() == 1) {
@@ -202,7 +194,7 @@ bool ParseSource(const std::string& text, GfxEffectSource* source, GfxEffectFail
                 return false;
         } else if (body != nullptr) {
             *body += line + "\n";
-        } else if (Words(line).size() > 0 && line.compare(line.find_first_not_of(" \t"), 2, "//") != 0) {
+        } else if (SplitWords(line).size() > 0 && line.compare(line.find_first_not_of(" \t"), 2, "//") != 0) {
             return Fail(failure, number, "text outside a shader");
         }
     }

@@ -1,22 +1,13 @@
 #include "button_pictures.h"
 
-#include <sstream>
+#include "platform/text_reader.h"
 
 namespace {
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream stream(text);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
 
 // The words both texts begin with.
 std::string CommonLeadingWords(const std::string& a, const std::string& b)
 {
-    const std::vector<std::string> left = Words(a), right = Words(b);
+    const std::vector<std::string> left = SplitWords(a), right = SplitWords(b);
     std::string common;
     for (size_t i = 0; i < left.size() && i < right.size() && left[i] == right[i]; ++i)
         common += (common.empty() ? "" : " ") + left[i];
