@@ -34,10 +34,16 @@ constexpr PostPass kPostPasses[] = {
 };
 constexpr unsigned kPostPassCount = sizeof kPostPasses / sizeof kPostPasses[0];
 
+// The first pass into a target cleared black adds to black: adding to black is writing,
+// done unblended since every pass writes alpha 1.
+constexpr bool AddsOntoBlack(const PostPass& pass)
+{
+    return pass.adds && pass.clear == kPostBlack;
+}
+
 // Every pass covers its target with one full-screen quad, so its first pass leaves
-// nothing of the clear when it writes, or adds to black: adding to black is writing,
-// done unblended since every pass writes alpha 1. The clear is then spared.
+// nothing of the clear when it writes, or adds to black. The clear is then spared.
 constexpr bool CoversTheClear(const PostPass& pass)
 {
-    return !pass.adds || pass.clear == kPostBlack;
+    return !pass.adds || AddsOntoBlack(pass);
 }

@@ -1,5 +1,6 @@
 // The end of every frame: the deferred lighting and post passes of post.fx
-// (render/post_passes.h) while the G-buffer is in use, the G-buffer view, Present, and the targets of the next frame.
+// (render/post_passes.h) while the G-buffer is in use, the G-buffer view, Present, and
+// the targets of the next frame.
 #include <vector>
 
 #include "app/log.h"
@@ -93,9 +94,7 @@ void Renderer::DrawLighting()
         bool& drawn = drawnInto[static_cast<unsigned>(pass.target)];
         for (const D3DXVECTOR3& light : lightsOf[static_cast<unsigned>(pass.light)]) {
             TargetPostPass(i, surfaces, light, !drawn);
-            // The first pass into a target cleared black adds to black.
-            const bool ontoBlack = !drawn && pass.adds && pass.clear == kPostBlack;
-            DrawPostPass(i, leaveOutHiddenFill && ontoBlack);
+            DrawPostPass(i, leaveOutHiddenFill && !drawn && AddsOntoBlack(pass));
             drawn = true;
         }
     }
