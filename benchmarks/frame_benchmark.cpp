@@ -12,8 +12,7 @@
 #include "app/view.h"
 #include "game/game_state.h"
 #include "harness/fresh_physics.h"
-#include "main/window_proc.h"
-#include "platform/window.h"
+#include "harness/fresh_renderer.h"
 #include "render/renderer.h"
 #include "world/block.h"
 #include "world/block_colours.h"
@@ -32,8 +31,7 @@ void StartGame(const DisplayPreset& preset)
     if (started == &preset)
         return;
     started = &preset;
-    gRenderer = Renderer{};
-    if (!gRenderer.Init(nullptr, SW_HIDE, WindowProc, preset)) {
+    if (!harness::RestartGameRenderer(preset)) {
         std::fprintf(stderr, "renderer: %s\n", gRenderer.failureReason.c_str());
         std::exit(1);
     }

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/log.h"
 #include "harness/fresh_physics.h"
+#include "harness/fresh_renderer.h"
 #include "main/window_proc.h"
 #include "platform/gfx/device.h"
 #include "platform/window.h"
@@ -56,20 +56,14 @@ inline std::unique_ptr<Renderer> StartRenderer(const DisplayPreset& preset)
 }
 
 // The game's renderer in a preset (1024 x 768 unless a test picks another), started once
-// per test program and kept for the tests after. Init is made for the one start of the
-// game's renderer: a second call on it piles new textures onto its lists, so a renderer
-// in another preset is a new object in its place.
+// per test program and kept for the tests after; another preset gets a new renderer.
 inline void StartGameRenderer(const DisplayPreset& preset = kPreset4By3)
 {
     const D3DPRESENT_PARAMETERS& running = gRenderer.presentParameters;
     if (gRenderer.device != nullptr && running.BackBufferWidth == preset.width &&
         running.BackBufferHeight == preset.height && running.Windowed == preset.windowed)
         return;
-    if (gRenderer.device != nullptr) {
-        gRenderer.~Renderer();
-        new (&gRenderer) Renderer();
-    }
-    ASSERT_TRUE(gRenderer.Init(nullptr, SW_HIDE, WindowProc, preset)) << gRenderer.failureReason;
+    ASSERT_TRUE(harness::RestartGameRenderer(preset)) << gRenderer.failureReason;
 }
 
 // Runs a pass with the game renderer's device recording and returns its draws.
