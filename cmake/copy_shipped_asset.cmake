@@ -1,0 +1,39 @@
+# Copies one shipped asset into the build's assets folder:
+#   cmake -DSHIPPED=<repository file> -DCOPY=<build's file> -DRECORD=<record file> -P copy_shipped_asset.cmake
+# The game and the player write into the build's folder ("Save Blocks" writes the level's
+# GameState.pzl there), so the build's copy is replaced only while it is still a file the
+# repository shipped. The record lists the hash of every shipped version this build saw.
+cmake_minimum_required(VERSION 3.24)
+foreach(variable SHIPPED COPY RECORD)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "copy_shipped_asset.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+file(SHA256 "${SHIPPED}" shipped_hash)
+set(shipped_hashes)
+if(EXISTS "${RECORD}")
+  file(STRINGS "${RECORD}" shipped_hashes)
+endif()
+if(NOT shipped_hash IN_LIST shipped_hashes)
+  list(APPEND shipped_hashes ${shipped_hash})
+  string(REPLACE ";" "\n" lines "${shipped_hashes}")
+  file(WRITE "${RECORD}" "${lines}\n")
+endif()
+
+if(EXISTS "${COPY}")
+  file(SHA256 "${COPY}" copy_hash)
+  if(NOT copy_hash IN_LIST shipped_hashes)
+    # Indented lines are printed as they are: the paths stay whole, to copy and paste.
+    message(WARNING "Kept a file changed after the build copied it there (a map saved in the game?):\n"
+      "  ${COPY}\n"
+      "The shipped one differs. To get it back:\n"
+      "  cp '${SHIPPED}' '${COPY}'")
+    return()
+  endif()
+endif()
+get_filename_component(copy_dir "${COPY}" DIRECTORY)
+file(MAKE_DIRECTORY "${copy_dir}")
+file(COPY_FILE "${SHIPPED}" "${COPY}" ONLY_IF_DIFFERENT)
+# Newer than the shipped file, so the build does not run this again until that changes.
+file(TOUCH_NOCREATE "${COPY}")

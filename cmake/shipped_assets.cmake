@@ -1,0 +1,20 @@
+# add_shipped_assets(<target> <shipped folder> <build's folder> [add_custom_target arguments])
+# makes a target, built with ALL, that copies each file of the shipped folder into the
+# build's folder whenever the shipped file changes. The game and the player write into the
+# build's folder too, so each copy goes through copy_shipped_asset.cmake, which never
+# replaces a file they changed. Its records of what was shipped lie under the build's
+# shipped_assets/ folder.
+function(add_shipped_assets target shipped_dir build_dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${shipped_dir} ${shipped_dir}/*)
+  set(copy_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/copy_shipped_asset.cmake)
+  set(copies)
+  foreach(file ${files})
+    add_custom_command(OUTPUT ${build_dir}/${file}
+      COMMAND ${CMAKE_COMMAND} -DSHIPPED=${shipped_dir}/${file} -DCOPY=${build_dir}/${file}
+        -DRECORD=${CMAKE_BINARY_DIR}/shipped_assets/${file}.sha256 -P ${copy_script}
+      DEPENDS ${shipped_dir}/${file} ${copy_script}
+      VERBATIM)
+    list(APPEND copies ${build_dir}/${file})
+  endforeach()
+  add_custom_target(${target} ALL ${ARGN} DEPENDS ${copies})
+endfunction()
