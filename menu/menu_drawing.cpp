@@ -41,7 +41,7 @@ constexpr TextLine kCredits[] = {
 };
 
 constexpr const char* kCodeLibraries =
-    "Code Libraries:\n Box2d Physics\n DirectX 9.0c\n OpenAL Audio\n Ogg Vorbis Decoder";
+    "Code Libraries:\n Box2d Physics\n OpenGL 3.3\n OpenAL Audio\n Ogg Vorbis Decoder";
 
 // The block menu's help at x 10, outside the sandbox and in it.
 constexpr TextLine kLevelHelp[] = {

@@ -153,6 +153,34 @@ TEST_F(MenuDrawingTest, LabelsLieInsideTheirButtonsInTheWidePreset)
     EXPECT_EQ(outside, 0);
 }
 
+// The code libraries at the bottom right name what the game runs on: OpenGL draws it.
+TEST_F(MenuDrawingTest, TheCodeLibrariesNameTheLibrariesTheGameUses)
+{
+    StartIn(kPreset4By3);
+    GfxDevice& device = *gRenderer.device;
+    // The menu's texts alone, then the libraries as they should read, each on white.
+    const auto drawnAlone = [&device](const auto& draw) {
+        device.Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+        draw();
+        Image image;
+        EXPECT_TRUE(device.ReadPixels(device.GetBackBuffer(), &image));
+        return image;
+    };
+    gMenu.Open(Menu::kMainMenu);
+    const Image menu = drawnAlone([] { gMenu.Draw(); });
+    const Image expected = drawnAlone([] {
+        gRenderer.DrawTextBoxSmallRight(800, 500, 1014, 760, "%s",
+                                        "Code Libraries:\n Box2d Physics\n OpenGL 3.3\n OpenAL Audio\n Ogg Vorbis Decoder");
+    });
+    ASSERT_GT(DarkPixels(expected, 800, 500, 1014, 760), 200);
+    // Right of the buttons and below the banner: only the libraries' box.
+    int differing = 0;
+    for (int y = 450; y < 768; ++y)
+        for (int x = 700; x < 1024; ++x)
+            differing += PixelAt(menu, x, y) != PixelAt(expected, x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(MenuDrawingTest, OnlyTheBlockMenuShowsHelpAndItsFirstLineDependsOnTheMode)
 {
     StartIn(kPreset4By3);
