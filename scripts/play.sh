@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
-  echo "No display to open the game's window on; on a machine without one, run" >&2
-  echo "  xvfb-run -s '-screen 0 1280x1024x24' bash scripts/play.sh" >&2
+  echo "No display to open the game's window on: play on a machine with a screen." >&2
+  echo "A scripted run (SKYMENDER_INPUT_SCRIPT, see README.md) can go on a display nobody sees:" >&2
+  echo "  xvfb-run -a -s '-screen 0 1280x1024x24' bash scripts/play.sh" >&2
   exit 1
 fi
 bash scripts/install-deps.sh
