@@ -205,6 +205,10 @@ private:
     void EndDrag(bool weld);
     // The hovered block's structure becomes the grabbed one, its blocks ghosts.
     void GrabHovered();
+    // A press of either button: it ends the intro cut-scene and, unless a drag goes on,
+    // grabs the hovered block, if any, split off its group by the left button and, in the
+    // game mode, by the right one. False during a drag, when the press does nothing else.
+    bool PressOnHovered(bool leftButton);
     // A won level starts over from its file, unless the player is editing a map.
     void SettleVictory();
     // The gains of each mode's music: the ambient loop in the game, the sandbox's own

@@ -25,23 +25,40 @@ void GameState::EndDrag(bool weld)
     dragState = kNotDragging;
 }
 
-void GameState::OnLeftButtonDown(int x, int y)
+bool GameState::PressOnHovered(bool leftButton)
 {
     // A click ends the intro cut-scene, on a block or not.
     cutSceneRunning = false;
     if (dragState != kNotDragging)
-        return;
-    if (hovered) {
-        Structure* group = hovered->structure;
-        const bool split = hovered->SplitOff();
+        return false;
+    if (!hovered)
+        return true;
+    Structure* group = hovered->structure;
+    // The right button carries the whole group in the sandbox and the editor.
+    const bool split = (leftButton || (!sandbox && !editorMode)) && hovered->SplitOff();
+    // What is left of the group falls apart into its still-connected parts. The buttons
+    // keep the orders the game always had, which leave the same blocks grabbed and apart:
+    // the left one grabs before the rest breaks up and sounds the split last, the right
+    // one sounds the split and breaks the rest up before it grabs.
+    if (leftButton) {
         GrabHovered();
-        // What is left of the group falls apart into its still-connected parts.
         if (split) {
             group->SplitDisconnected();
             PlayDetachSound();
         }
+    } else {
+        if (split) {
+            PlayDetachSound();
+            group->SplitDisconnected();
+        }
+        GrabHovered();
     }
-    if (editorMode) {
+    return true;
+}
+
+void GameState::OnLeftButtonDown(int x, int y)
+{
+    if (PressOnHovered(true) && editorMode) {
         gLog.Print(Log::kScreen, "X:%d, Y:%d", x, y);
         gLog.Print(Log::kScreen, "%d", selectedLayer);
         PickSprite(x, y);
@@ -50,19 +67,7 @@ void GameState::OnLeftButtonDown(int x, int y)
 
 void GameState::OnRightButtonDown(int x, int y)
 {
-    cutSceneRunning = false;
-    if (dragState != kNotDragging)
-        return;
-    if (hovered) {
-        // The sandbox and the editor carry the whole group.
-        Structure* group = hovered->structure;
-        if (!sandbox && !editorMode && hovered->SplitOff()) {
-            PlayDetachSound();
-            group->SplitDisconnected();
-        }
-        GrabHovered();
-    }
-    if (editorMode)
+    if (PressOnHovered(false) && editorMode)
         gLog.Print(Log::kScreen, "X:%d, Y:%d", x, y);
 }
 

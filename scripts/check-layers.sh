@@ -4,20 +4,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Rank of each top-level folder, bottom first; a folder may include its own rank and any
-# lower one. Above the game stand the helpers and programs built on it: the test harness
-# and the tools, then the benchmarks, then the tests, which may include anything.
+# lower one. In the core, audio stands on app (its library links app's, not the reverse).
+# Above the game stand the helpers and programs built on it: the test harness and the
+# tools, then the benchmarks, then the tests, which may include anything.
 declare -A layer=(
     [platform]=0
-    [app]=1 [audio]=1
-    [world]=2
-    [scene]=3
-    [game]=4
-    [render]=5
-    [menu]=6
-    [main]=7
-    [harness]=8 [tools]=8
-    [benchmarks]=9
-    [tests]=10
+    [app]=1
+    [audio]=2
+    [world]=3
+    [scene]=4
+    [game]=5
+    [render]=6
+    [menu]=7
+    [main]=8
+    [harness]=9 [tools]=9
+    [benchmarks]=10
+    [tests]=11
 )
 
 failed=0

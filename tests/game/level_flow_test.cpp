@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 
 #include "app/view.h"
 #include "game/comet.h"
@@ -246,6 +247,7 @@ TEST_F(LevelFlowTest, EachTutorialWindowOpensStrictlyPastItsThreshold)
         {4965, 100, "Build a big ramp!"},
     };
     const float thresholds[] = {2.0f, 640.0f, 1575.0f, 1975.0f, 2280.0f, 2626.0f, 3350.0f, 4700.0f, 4700.0f};
+    ASSERT_EQ(static_cast<size_t>(kTutorialStepCount), std::size(windows)) << "a tip without its window here";
     for (int k = 0; k < kTutorialStepCount; ++k) {
         SCOPED_TRACE(k);
         gMenu.windows.clear();
@@ -290,7 +292,7 @@ TEST_F(LevelFlowTest, OneFrameCanOpenSeveralWindowsInARow)
         {1, 600.0f, 1600.0f, 2, 3},
         {7, 4600.0f, 4701.0f, 2, 9},
         {7, 4600.0f, 4700.0f, 0, 7},
-        {9, 4600.0f, 8000.0f, 0, 9},
+        {kTutorialStepCount, 4600.0f, 8000.0f, 0, kTutorialStepCount},  // past the last tip
         {-1, 100.0f, 8000.0f, 0, -1},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,5 @@
 // The shipped block maps: they load, they are the game's own writing, every checkpoint
 // of the level has ground under it and the goal is there.
-#include <cstdlib>
-#include <string>
-
 #include "game/checkpoints.h"
 #include "tests/support/level_play.h"
 
@@ -40,15 +37,21 @@ TEST_F(LevelTest, TheShippedMapsAreWhatTheGameWritesForThem)
 
 TEST_F(LevelTest, TheMapToolWritesTheShippedMaps)
 {
-    const char* build = std::getenv("SKYMENDER_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
     const std::filesystem::path out = root / "made";
     std::filesystem::create_directories(out);
-    const std::string command = "'" + std::string(build) + "/tools/make_levels' '" + out.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(RunFileTool("make_levels", out), 0);
     for (const char* name : {"GameState.pzl", "Sandbox.pzl"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(testworld::ReadFile((out / name).string()), testworld::ReadFile(ShippedMap(name).string()));
+    }
+}
+
+// A folder that is not there fails the file tools with their line, not a crash.
+TEST_F(LevelTest, TheFileToolsFailWhenTheirFolderIsMissing)
+{
+    for (const char* tool : {"make_levels", "make_scenes"}) {
+        SCOPED_TRACE(tool);
+        EXPECT_EQ(RunFileTool(tool, root / "missing" / "made"), 1);
     }
 }
 

@@ -2,9 +2,7 @@
 // scenes hold its moving pictures.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "tests/support/level_play.h"
@@ -40,12 +38,9 @@ protected:
 
 TEST_F(ShippedScenesTest, TheSceneToolWritesTheShippedScenes)
 {
-    const char* build = std::getenv("SKYMENDER_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
     const std::filesystem::path out = root / "made";
     std::filesystem::create_directories(out);
-    const std::string command = "'" + std::string(build) + "/tools/make_scenes' '" + out.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(RunFileTool("make_scenes", out), 0);
     for (const char* name : {kIntroScenes[0], kIntroScenes[1], kIntroScenes[2], kRestingScene}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(testworld::ReadFile((out / name).string()), testworld::ReadFile(ShippedMap(name).string()));

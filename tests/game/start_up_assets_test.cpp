@@ -107,7 +107,7 @@ TEST_F(StartUpAssetsTest, WithoutSoundEverySoundLogsItsLineAndStartUpGoesOn)
 {
     gGameState.Init();
     EXPECT_EQ(NewSoundLines(), AllStartUpSoundFailures());
-    EXPECT_EQ(SoundIds(), std::vector<int>(11, -1));
+    EXPECT_EQ(SoundIds(), std::vector<int>(std::size(kStartUpSounds), -1));
     EXPECT_TRUE(gGameState.introDone);
     EXPECT_TRUE(gGameState.anchorAll);
 }

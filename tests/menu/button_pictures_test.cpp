@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "button_pictures.h"
+#include "menu/button_tables.h"
 #include "platform/gfx/image.h"
 #include "tests/menu/menu_fixture.h"
 #include "world/block.h"
@@ -115,8 +117,7 @@ TEST_F(MenuTest, EachBlockButtonsPictureShowsTheBlockItAdds)
     gMenu.Open(Menu::kBlockMenu);
     int blockButtons = 0;
     for (const Menu::Button& button : std::vector<Menu::Button>(gMenu.buttons)) {
-        // Actions 7 to 17 add a block each.
-        if (button.action < 7 || button.action > 17)
+        if (ButtonTables::AddedBlockOf(button.action) == nullptr)
             continue;
         SCOPED_TRACE(button.text);
         ++blockButtons;
@@ -127,7 +128,10 @@ TEST_F(MenuTest, EachBlockButtonsPictureShowsTheBlockItAdds)
         ASSERT_EQ(gGameState.structures.size(), before + 1);
         ExpectPictureShows(LoadButtonPicture(button.icon), *gGameState.structures.back()->blocks.front());
     }
-    EXPECT_EQ(blockButtons, 11);
+    const auto rowsAddingABlock = std::count_if(std::begin(ButtonTables::kBlockMenuRows),
+                                                std::end(ButtonTables::kBlockMenuRows),
+                                                [](const ButtonTables::ButtonRow& row) { return row.BlockAdded(); });
+    EXPECT_EQ(blockButtons, rowsAddingABlock) << "a block button the menu left out";
 }
 
 // Every button of every menu and mode, with the message box's.

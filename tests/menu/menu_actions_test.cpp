@@ -1,8 +1,10 @@
 // The menu's buttons and keys through the window procedure. Actions that close, reopen or
 // replace the menu run here under the address sanitizer too (see README).
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
+#include "menu/button_tables.h"
 #include "tests/menu/menu_fixture.h"
 #include "world/bound_point.h"
 
@@ -35,7 +37,7 @@ TEST_F(MenuTest, APressAloneDoesNothingAndMovesOnlyHover)
     gMenu.Open(Menu::kMainMenu);
     EXPECT_EQ(Send(WM_LBUTTONDOWN, 512, 242), 0);
     EXPECT_EQ(gMenu.type, Menu::kMainMenu);
-    EXPECT_EQ(gMenu.buttons.size(), 3u);
+    EXPECT_EQ(gMenu.buttons.size(), std::size(ButtonTables::kMainMenuRows));
 
     Send(WM_MOUSEMOVE, 512, 342);
     EXPECT_FALSE(ButtonNamed("Start New Game")->hovered);
@@ -215,7 +217,7 @@ TEST_F(MenuTest, SandboxMenuOpensTheBlockMenu)
     gMenu.Open(Menu::kSandboxPause);
     ClickButton("Sandbox Menu");
     EXPECT_EQ(gMenu.type, Menu::kBlockMenu);
-    EXPECT_EQ(gMenu.buttons.size(), 13u);
+    EXPECT_EQ(gMenu.buttons.size(), std::size(ButtonTables::kBlockMenuRows)) << "no editor switch in the sandbox";
     EXPECT_TRUE(gMenu.opening);
 }
 

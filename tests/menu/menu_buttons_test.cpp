@@ -1,5 +1,9 @@
+#include <iterator>
+
+#include "menu/button_tables.h"
 #include "tests/menu/menu_fixture.h"
 
+using namespace ButtonTables;
 using testmenu::MenuTest;
 
 namespace {
@@ -22,7 +26,7 @@ TEST_F(MenuTest, MainMenuButtonsAreCentredInEveryPreset)
         SCOPED_TRACE(preset.width);
         UsePreset(preset.width, preset.height, preset.aspect);
         gMenu.Open(Menu::kMainMenu);
-        ASSERT_EQ(gMenu.buttons.size(), 3u);
+        ASSERT_EQ(gMenu.buttons.size(), std::size(kMainMenuRows));
         for (const Menu::Button& button : gMenu.buttons) {
             EXPECT_EQ(button.x, preset.mainMenuX) << button.text;
             EXPECT_FALSE(button.hovered);
@@ -33,13 +37,19 @@ TEST_F(MenuTest, MainMenuButtonsAreCentredInEveryPreset)
 // A wrong sign or row in a table shows as a button off screen or over another.
 TEST_F(MenuTest, EveryMenuLiesOnScreenWithoutOverlaps)
 {
+    // One button per row of the menu's table; outside the sandbox the block menu ends
+    // with the level editor's switch.
     const struct {
         int type;
         bool sandbox, editor;
         size_t buttons;
     } menus[] = {
-        {Menu::kBlockMenu, false, false, 14}, {Menu::kBlockMenu, false, true, 14}, {Menu::kBlockMenu, true, false, 13},
-        {Menu::kMainMenu, false, false, 3},   {Menu::kSandboxPause, true, false, 6}, {Menu::kGamePause, false, false, 4},
+        {Menu::kBlockMenu, false, false, std::size(kBlockMenuRows) + 1},
+        {Menu::kBlockMenu, false, true, std::size(kBlockMenuRows) + 1},
+        {Menu::kBlockMenu, true, false, std::size(kBlockMenuRows)},
+        {Menu::kMainMenu, false, false, std::size(kMainMenuRows)},
+        {Menu::kSandboxPause, true, false, std::size(kSandboxPauseRows)},
+        {Menu::kGamePause, false, false, std::size(kGamePauseRows)},
     };
     for (const Preset& preset : kPresets) {
         UsePreset(preset.width, preset.height, preset.aspect);

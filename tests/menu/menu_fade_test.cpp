@@ -1,5 +1,7 @@
+#include <iterator>
 #include <vector>
 
+#include "menu/button_tables.h"
 #include "tests/menu/menu_fixture.h"
 
 using testmenu::MenuTest;
@@ -42,7 +44,7 @@ TEST_F(MenuTest, FadesFollowTheTimeSinceTheyBegan)
             switch (step.what) {
             case kOpen:
                 gMenu.Open(Menu::kGamePause);
-                EXPECT_EQ(gMenu.buttons.size(), 4u) << "the buttons come at once";
+                EXPECT_EQ(gMenu.buttons.size(), std::size(ButtonTables::kGamePauseRows)) << "the buttons come at once";
                 break;
             case kClose:
                 gMenu.Close();

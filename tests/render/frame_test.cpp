@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "app/view.h"
@@ -20,27 +21,21 @@ class FrameTest : public GameRendererTest {
 protected:
 };
 
-// Five normal blocks of four cells in a row, one per colour.
-const struct {
-    const char* name;
-    uint32_t colour;
-    float x;
-} kRow[] = {
-    {"green", kGreen, 100}, {"red", kRed, 260}, {"white", kWhite, 420}, {"yellow", kYellow, 580}, {"blue", kBlue, 740},
-};
-constexpr float kRowY = 300;
+// Normal blocks of four cells in a row, one per colour of the table.
+constexpr float kRowX = 100, kRowStep = 160, kRowY = 300;
 
 TEST_F(FrameTest, BlocksShowTheirColoursWherePlacedAndPipWhereThePhysicsHasHim)
 {
-    for (const auto& block : kRow)
-        AddRectBlock(block.x, kRowY, 4, 1, block.colour, 2);
+    for (size_t i = 0; i < std::size(kRules); ++i)
+        AddRectBlock(kRowX + kRowStep * static_cast<float>(i), kRowY, 4, 1, kRules[i].word, 2);
     AddRectBlock(300, 500, 2, 1, kStone, 0);
     HeroBody()->SetTransform(b2Vec2(6.5f, 6.2f), 0.0f);
 
     const Image frame = Frame();
-    for (const auto& block : kRow)
-        EXPECT_TRUE(ShowsColour(frame, static_cast<int>(block.x) + 60, static_cast<int>(kRowY) + 18, block.colour))
-            << block.name;
+    for (size_t i = 0; i < std::size(kRules); ++i)
+        EXPECT_TRUE(ShowsColour(frame, static_cast<int>(kRowX + kRowStep * static_cast<float>(i)) + 60,
+                                static_cast<int>(kRowY) + 18, kRules[i].word))
+            << std::hex << kRules[i].word;
     EXPECT_TRUE(ShowsColour(frame, 330, 518, 0x6D6E6C)) << "stone";
     // Pip's body centre is his body's position.
     EXPECT_TRUE(ShowsPip(frame, 650, 630));
@@ -52,7 +47,7 @@ TEST_F(FrameTest, BlocksShowTheirColoursWherePlacedAndPipWhereThePhysicsHasHim)
     EXPECT_FALSE(ShowsPip(moved, 650, 630));
 }
 
-TEST_F(FrameTest, TheDefaultMapShowsItsFiveColoursWhereItsBlocksLie)
+TEST_F(FrameTest, TheDefaultMapShowsEveryColourWhereItsBlocksLie)
 {
     SeedRand(1);
     gGameState.BuildDefaultMap();
@@ -68,7 +63,7 @@ TEST_F(FrameTest, TheDefaultMapShowsItsFiveColoursWhereItsBlocksLie)
             EXPECT_TRUE(ShowsColour(frame, x, y, block->GetColour()));
             colours.insert(block->GetColour());
         }
-    EXPECT_EQ(colours.size(), 5u);
+    EXPECT_EQ(colours.size(), kDrawn.size()) << "every colour new blocks draw";
 }
 
 TEST_F(FrameTest, TutorialWindowsShowTheirPictureUnlessAMenuOrVictoryHidesThem)

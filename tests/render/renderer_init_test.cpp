@@ -1,12 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/view.h"
+#include "game/level_tables.h"
+#include "menu/button_tables.h"
 #include "platform/gfx/font.h"
 #include "renderer_fixture.h"
 
 namespace {
+
+// The art tool draws a button picture for every number up to the highest icon of the
+// menus' tables, and one tutorial picture per tip, numbered from 1; each set loads until
+// the first number missing.
+unsigned ButtonPictureCount()
+{
+    int highest = -1;
+    ButtonTables::ForEachButtonRow([&](const ButtonTables::ButtonRow& row) { highest = std::max(highest, row.icon); });
+    return static_cast<unsigned>(highest + 1);
+}
+constexpr unsigned kTutorialPictureCount = kTutorialStepCount;
 
 // Every display preset of the game, with what follows from it.
 const struct PresetCase {
@@ -104,7 +118,7 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         "Post Processing Active",
         "Could Not Load Texture: ..\\assets\\images\\particle2.png",
         "Button Start",
-        "Could Not Load Texture: ..\\assets\\images\\Button26.png",
+        "Could Not Load Texture: ..\\assets\\images\\Button" + std::to_string(ButtonPictureCount()) + ".png",
         "Button Complete",
         "Sprite Start",
         "Could Not Load Texture: ..\\assets\\images\\sprites\\Sprite15-albedo.png",
@@ -113,7 +127,7 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
         "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.3.5-albedo.png",
         "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.2.4-albedo.png",
         "Could Not Load Texture: ..\\assets\\images\\sprites\\..\\Pip_BG_tut.1.3-albedo.png",
-        "Could Not Load Texture: ..\\assets\\images\\TutorialWindow10.png",
+        "Could Not Load Texture: ..\\assets\\images\\TutorialWindow" + std::to_string(kTutorialPictureCount + 1) + ".png",
         "Finished Renderer Init",
     };
     auto at = messages.begin();
@@ -136,15 +150,15 @@ TEST(RendererInitTest, LogsEveryStepAndLoadsEveryTexture)
           renderer->textures.ramp, renderer->textures.specramp})
         EXPECT_NE(texture, nullptr);
     EXPECT_EQ(renderer->textures.particleTextures.size(), 2u);
-    EXPECT_EQ(renderer->textures.buttonTextures.size(), 26u);
+    EXPECT_EQ(renderer->textures.buttonTextures.size(), ButtonPictureCount());
     EXPECT_EQ(renderer->textures.spriteTextures.size(), 15u);
-    EXPECT_EQ(renderer->textures.tutorialWindowTextures.size(), 9u);
+    EXPECT_EQ(renderer->textures.tutorialWindowTextures.size(), kTutorialPictureCount);
     EXPECT_EQ(renderer->textures.backgroundTiles1.size(), 2u);
     EXPECT_EQ(renderer->textures.backgroundTiles4.size(), 6u);
     EXPECT_TRUE(renderer->textures.spriteTextures[3].lit);
     EXPECT_EQ(renderer->textures.HeroTex->Levels(), 10);  // 512 x 512 with its full chain
-    EXPECT_TRUE(renderer->HasButtonTexture(25));
-    EXPECT_FALSE(renderer->HasButtonTexture(26));
+    EXPECT_TRUE(renderer->HasButtonTexture(ButtonPictureCount() - 1));
+    EXPECT_FALSE(renderer->HasButtonTexture(ButtonPictureCount()));
     EXPECT_FALSE(renderer->HasButtonTexture(static_cast<unsigned>(-1)));
 }
 

@@ -4,9 +4,13 @@
 // in frames: a fixed step of 1/60 s a pass after the first, whose clock has not moved yet
 // (physics, particles, level flow, menu fade, at most one window message through the
 // window procedure, camera). The messages it sends are a script the built game can play.
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +33,20 @@ constexpr int kBackBufferWidth = 800, kBackBufferHeight = 600;
 inline std::filesystem::path ShippedMap(const char* name)
 {
     return std::filesystem::path(SKYMENDER_SOURCE_DIR) / "assets" / "blockstates" / name;
+}
+
+// Runs the build's tool (make_levels, make_scenes) to write its files into folder: its exit
+// code, or -1 when it was not run.
+inline int RunFileTool(const char* tool, const std::filesystem::path& folder)
+{
+    const char* build = std::getenv("SKYMENDER_BUILD_DIR");
+    if (build == nullptr) {
+        ADD_FAILURE() << "SKYMENDER_BUILD_DIR is not set";
+        return -1;
+    }
+    const std::string command = "'" + std::string(build) + "/tools/" + tool + "' '" + folder.string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The window's client area in its own pixels: the back buffer itself, or a larger
