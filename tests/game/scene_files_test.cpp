@@ -6,6 +6,7 @@
 #include "scene/scene_file.h"
 #include "tests/scene/scene_trees.h"
 #include "tests/support/block_files_fixture.h"
+#include "tests/support/block_state_texts.h"
 
 using namespace blocktest;
 using namespace scenetest;
@@ -69,6 +70,49 @@ TEST_F(SceneFilesTest, ABadSceneIsRefusedWholeAndLeavesLayersAndFileAsTheyWere)
         EXPECT_EQ(gGameState.layerRoots[layer].get(), roots[layer]);
     ExpectOneTreeInLayer1();
     EXPECT_EQ(ReadMap("SceneState8.pzl"), text);
+}
+
+// The stream's extraction stops at the first character that cannot go on the number: a
+// token with text after its number would load as that number, and the editor would save
+// the damage back.
+TEST_F(SceneFilesTest, ANumberWithTextAfterItIsRefusedWhereverItStands)
+{
+    PlaceOneTree();
+    const Node* roots[kSceneLayerCount];
+    for (int layer = 0; layer < kSceneLayerCount; ++layer)
+        roots[layer] = gGameState.layerRoots[layer].get();
+    const std::string empty = WriteSceneLayers(EmptySceneLayers());
+    // Layer 0's root record, by line: each place takes the token as its line's first word.
+    const struct {
+        const char* what;
+        int line;
+        const char* rest;  // of the line, after the token
+    } places[] = {
+        {"sprite index", 1, ""},
+        {"layer", 2, ""},
+        {"matrix entry", 3, " 0 0 0"},
+        {"child count", 27, ""},
+    };
+    for (const char* token : {"1.5.3", "12abc", "0x10", "7-2", "0.5e3x"}) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(token) + " as the " + place.what);
+            const std::string text = blocktext::WithLine(empty, static_cast<size_t>(place.line),
+                                                         token + std::string(place.rest));
+            WriteMap("SceneState8.pzl", text);
+            const size_t logged = LogFile().size();
+
+            EXPECT_FALSE(gGameState.LoadScene("SceneState8.pzl", 0.0f, false));
+
+            const std::string line = "Could not load gamestate file: ../assets/blockstates/SceneState8.pzl: line " +
+                                     std::to_string(place.line) + ": " + place.what + " \"" + token +
+                                     "\" is not a number\n";
+            EXPECT_EQ(Occurrences(LogFile().substr(logged), line), 1) << LogFile().substr(logged);
+            for (int layer = 0; layer < kSceneLayerCount; ++layer)
+                EXPECT_EQ(gGameState.layerRoots[layer].get(), roots[layer]);
+            ExpectOneTreeInLayer1();
+            EXPECT_EQ(ReadMap("SceneState8.pzl"), text);
+        }
+    }
 }
 
 TEST_F(SceneFilesTest, ASavedSceneReplacesTheOldFileWhole)
