@@ -1,5 +1,6 @@
 // Loading and saving the five scene layers through the game state's scene files.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 
@@ -30,6 +31,15 @@ protected:
     }
 
     static int CrLfLines(const std::string& text) { return Occurrences(text, "\r\n"); }
+
+    // The five layers' roots: a load that took a file replaces them all.
+    static std::array<const Node*, kSceneLayerCount> Roots()
+    {
+        std::array<const Node*, kSceneLayerCount> roots;
+        for (int layer = 0; layer < kSceneLayerCount; ++layer)
+            roots[layer] = gGameState.layerRoots[layer].get();
+        return roots;
+    }
 };
 
 TEST_F(SceneFilesTest, AMissingSceneIsWrittenFromTheLayersOnScreenAndLoadsNextTime)
@@ -53,9 +63,7 @@ TEST_F(SceneFilesTest, AMissingSceneIsWrittenFromTheLayersOnScreenAndLoadsNextTi
 TEST_F(SceneFilesTest, ABadSceneIsRefusedWholeAndLeavesLayersAndFileAsTheyWere)
 {
     PlaceOneTree();
-    const Node* roots[kSceneLayerCount];
-    for (int layer = 0; layer < kSceneLayerCount; ++layer)
-        roots[layer] = gGameState.layerRoots[layer].get();
+    const std::array<const Node*, kSceneLayerCount> roots = Roots();
     // A good first layer, then a word where layer 1's matrix is due.
     const std::string empty = WriteSceneLayers(EmptySceneLayers());
     const std::string text = empty.substr(0, empty.size() / 5) + "0\r\n1\r\ncloud\r\n";
@@ -66,8 +74,7 @@ TEST_F(SceneFilesTest, ABadSceneIsRefusedWholeAndLeavesLayersAndFileAsTheyWere)
     EXPECT_EQ(Occurrences(LogFile(), "Could not load gamestate file: ../assets/blockstates/SceneState8.pzl: line 30: "
                                      "matrix entry \"cloud\" is not a number\n"),
               1);
-    for (int layer = 0; layer < kSceneLayerCount; ++layer)
-        EXPECT_EQ(gGameState.layerRoots[layer].get(), roots[layer]);
+    EXPECT_EQ(Roots(), roots);
     ExpectOneTreeInLayer1();
     EXPECT_EQ(ReadMap("SceneState8.pzl"), text);
 }
@@ -78,9 +85,7 @@ TEST_F(SceneFilesTest, ABadSceneIsRefusedWholeAndLeavesLayersAndFileAsTheyWere)
 TEST_F(SceneFilesTest, ANumberWithTextAfterItIsRefusedWhereverItStands)
 {
     PlaceOneTree();
-    const Node* roots[kSceneLayerCount];
-    for (int layer = 0; layer < kSceneLayerCount; ++layer)
-        roots[layer] = gGameState.layerRoots[layer].get();
+    const std::array<const Node*, kSceneLayerCount> roots = Roots();
     const std::string empty = WriteSceneLayers(EmptySceneLayers());
     // Layer 0's root record, by line: each place takes the token as its line's first word.
     const struct {
@@ -107,8 +112,7 @@ TEST_F(SceneFilesTest, ANumberWithTextAfterItIsRefusedWhereverItStands)
                                      std::to_string(place.line) + ": " + place.what + " \"" + token +
                                      "\" is not a number\n";
             EXPECT_EQ(Occurrences(LogFile().substr(logged), line), 1) << LogFile().substr(logged);
-            for (int layer = 0; layer < kSceneLayerCount; ++layer)
-                EXPECT_EQ(gGameState.layerRoots[layer].get(), roots[layer]);
+            EXPECT_EQ(Roots(), roots);
             ExpectOneTreeInLayer1();
             EXPECT_EQ(ReadMap("SceneState8.pzl"), text);
         }
