@@ -1,5 +1,6 @@
 // Putting new blocks into the block map and taking groups out of it.
 #include <iterator>
+#include <utility>
 
 #include "app/log.h"
 #include "game/block_shapes.h"
@@ -42,6 +43,17 @@ GameState::~GameState()
 {
     for (Structure* structure : structures)
         DeleteStructure(structure);
+}
+
+GameState& GameState::operator=(GameState&& other)
+{
+    if (this == &other)
+        return *this;
+    ReleaseMap();
+    GameStateRecord::operator=(std::move(other));
+    // The map moved in is this record's alone now.
+    other.structures.clear();
+    return *this;
 }
 
 void GameState::DeleteStructure(Structure* structure)

@@ -8,12 +8,61 @@ class Block;
 class Comet;
 class Structure;
 
-// The game-play record everything else meets in: the block map, the modes, the level
-// flow, the sound ids, the scene layers and the mouse-drag state.
-class GameState {
-public:
+// The game-play record's fields, kept apart from its operations so that a fresh record
+// can be moved in over them whole once the old map has left the physics world.
+struct GameStateRecord {
     // Whether the mouse holds a group.
     enum DragState : int { kNotDragging = 0, kDragging = 1 };
+
+    // The block map.
+    std::list<Structure*> structures;
+
+    // The modes.
+    bool sandbox = false;
+    bool editorMode = false;
+    bool spaceMode = false;
+    bool anchorAll = false;
+
+    // The level flow: clock, checkpoint, cut-scene, tutorial, game over and victory.
+    float levelTime = 0.0f;
+    int checkpointIndex = 0;
+    bool cutSceneRunning = false;
+    bool introDone = false;
+    int cutSceneStep = 0;
+    int64_t stepStart = 0;
+    float stepElapsed = 0.0f;
+    float stepDuration = 0.0f;
+    int tutorialIndex = -1;
+    bool gameOver = false;
+    float gameOverTimer = 0.0f;
+    bool victory = false;
+    int64_t victoryTime = 0;
+    Comet* comet = nullptr;
+
+    // The sound ids.
+    int ambientLoop = 0;
+    int toyLoop = 0;
+    int sandboxLoop = 0;
+    int gameOverSound = 0;
+    int victorySound = 0;
+    int attachSounds[3] = {};
+    int detachSounds[3] = {};
+
+    // The mouse: the block under it and the group it drags.
+    Block* hovered = nullptr;
+    Structure* grabbed = nullptr;
+    DragState dragState = kNotDragging;
+
+    // The scene layers and the editor's choices in them.
+    SceneLayers layerRoots = EmptySceneLayers();
+    int selectedLayer = 0;
+    Node* newNode = nullptr;  // not owned: it lives in a layer
+};
+
+// The game-play record everything else meets in: the block map, the modes, the level
+// flow, the sound ids, the scene layers and the mouse-drag state.
+class GameState : public GameStateRecord {
+public:
     // The block maps of the level and of the sandbox, under "../assets/blockstates/".
     static constexpr const char* kLevelFile = "GameState.pzl";
     static constexpr const char* kSandboxFile = "Sandbox.pzl";
@@ -23,8 +72,9 @@ public:
     // already gone with every body (the globals go in reverse order), so nothing is
     // deregistered.
     ~GameState();
-    // A fresh record replaces this one whole; the map must have been released first.
-    GameState& operator=(GameState&&) = default;
+    // A fresh record replaces this one whole; the map it held is released first (see
+    // ReleaseMap), so no structure is left behind in the physics world or in memory.
+    GameState& operator=(GameState&& other);
 
     // Once at start: opens every sound, makes the scene layers and loads the level's
     // resting scene, with no cut-scene pending and every block held in place.
@@ -148,50 +198,6 @@ public:
     void DeleteHovered();
     // Space key: in the sandbox and the editor, recolours the hovered block.
     void CycleColour();
-
-    // The block map.
-    std::list<Structure*> structures;
-
-    // The modes.
-    bool sandbox = false;
-    bool editorMode = false;
-    bool spaceMode = false;
-    bool anchorAll = false;
-
-    // The level flow: clock, checkpoint, cut-scene, tutorial, game over and victory.
-    float levelTime = 0.0f;
-    int checkpointIndex = 0;
-    bool cutSceneRunning = false;
-    bool introDone = false;
-    int cutSceneStep = 0;
-    int64_t stepStart = 0;
-    float stepElapsed = 0.0f;
-    float stepDuration = 0.0f;
-    int tutorialIndex = -1;
-    bool gameOver = false;
-    float gameOverTimer = 0.0f;
-    bool victory = false;
-    int64_t victoryTime = 0;
-    Comet* comet = nullptr;
-
-    // The sound ids.
-    int ambientLoop = 0;
-    int toyLoop = 0;
-    int sandboxLoop = 0;
-    int gameOverSound = 0;
-    int victorySound = 0;
-    int attachSounds[3] = {};
-    int detachSounds[3] = {};
-
-    // The mouse: the block under it and the group it drags.
-    Block* hovered = nullptr;
-    Structure* grabbed = nullptr;
-    DragState dragState = kNotDragging;
-
-    // The scene layers and the editor's choices in them.
-    SceneLayers layerRoots = EmptySceneLayers();
-    int selectedLayer = 0;
-    Node* newNode = nullptr;  // not owned: it lives in a layer
 
 private:
     // The block nearest (x, y) within the hover reach becomes the hovered one.

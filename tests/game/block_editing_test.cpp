@@ -120,6 +120,39 @@ TEST_F(BlockEditingTest, CapLetsThe651stBlockInButNotThe652nd)
     EXPECT_EQ(ScreenCount("Block cap reached. No new blocks allowed."), 1);
 }
 
+// A heap at the block menu's spot refuses the next block there; blocks merely touching
+// the spot, or pressed into it by a pixel as settled blocks are, leave room.
+TEST_F(BlockEditingTest, OnlyBlocksLyingOnTheNewBlocksSpotTakeItsRoom)
+{
+    const char* const refusal = "No room for a new block here. Drag some blocks away or move the view.";
+    // The new block: four cells, 120 x 36 at (500, 300).
+    const struct {
+        const char* name;
+        float x, y;  // of each block of the heap, four cells like the new one
+        bool room;
+    } cases[] = {
+        {"flush above", 500, 264, true},
+        {"flush below", 500, 336, true},
+        {"flush on the left", 380, 300, true},
+        {"flush on the right", 620, 300, true},
+        {"pressed a pixel in from above", 500, 265, true},
+        {"pressed a pixel in from below", 500, 335, true},
+        {"on the spot", 500, 300, false},
+        {"half a block in from above", 500, 282, false},
+        {"half a block in from below", 500, 318, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetState();
+        // Deeper than any heap the block menu may build at one spot.
+        for (int i = 0; i < 20; ++i)
+            AddCellBlock(c.x, c.y, 4);
+        gGameState.AddBlock(0, 4, 500, 300);
+        EXPECT_EQ(gGameState.structures.size(), c.room ? 21u : 20u);
+        EXPECT_EQ(ScreenCount(refusal), c.room ? 0 : 1);
+    }
+}
+
 TEST_F(BlockEditingTest, DefaultMapIsTwoBrickedRows)
 {
     gGameState.BuildDefaultMap();

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "tests/support/world_fixture.h"
 
 using testworld::WorldTest;
@@ -36,6 +38,32 @@ TEST_F(GameStateTest, EditorModeSwitchesTheCamera)
     gGameState.SetEditorMode(false);
     EXPECT_FALSE(gGameState.editorMode);
     EXPECT_EQ(gCamera.mode, Camera::kFollow);
+}
+
+// A fresh record in place of the one in play, as between tests, takes the old map out of
+// the physics world and deletes it; a record that brings a map of its own keeps it.
+TEST_F(GameStateTest, AFreshRecordReleasesTheMapItReplaces)
+{
+    const int emptyWorld = gPhysics.world->GetBodyCount();
+    gGameState.BuildDefaultMap();
+    ASSERT_EQ(gPhysics.world->GetBodyCount(), emptyWorld + 60);
+
+    gGameState = GameState();
+    EXPECT_TRUE(gGameState.structures.empty());
+    EXPECT_TRUE(gPhysics.blockShapes.empty());
+    EXPECT_TRUE(gPhysics.structureBodies.empty());
+    EXPECT_EQ(gPhysics.world->GetBodyCount(), emptyWorld);
+
+    gGameState.AddBlock(0, 2, 100, 100);
+    GameState other;
+    other.AddBlock(0, 1, 400, 100);
+    Structure* kept = other.structures.front();
+    gGameState = std::move(other);
+    EXPECT_TRUE(other.structures.empty());
+    ASSERT_EQ(gGameState.structures.size(), 1u);
+    EXPECT_EQ(gGameState.structures.front(), kept);
+    EXPECT_EQ(gPhysics.blockShapes.size(), 1u);
+    EXPECT_EQ(gPhysics.world->GetBodyCount(), emptyWorld + 1);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Loading and saving the five scene layers through the game state's scene files.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 
 #include "scene/scene_file.h"
 #include "tests/scene/scene_trees.h"
 #include "tests/support/block_files_fixture.h"
+#include "tests/support/block_state_texts.h"
 
 using namespace blocktest;
 using namespace scenetest;
@@ -29,6 +31,15 @@ protected:
     }
 
     static int CrLfLines(const std::string& text) { return Occurrences(text, "\r\n"); }
+
+    // The five layers' roots: a load that took a file replaces them all.
+    static std::array<const Node*, kSceneLayerCount> Roots()
+    {
+        std::array<const Node*, kSceneLayerCount> roots;
+        for (int layer = 0; layer < kSceneLayerCount; ++layer)
+            roots[layer] = gGameState.layerRoots[layer].get();
+        return roots;
+    }
 };
 
 TEST_F(SceneFilesTest, AMissingSceneIsWrittenFromTheLayersOnScreenAndLoadsNextTime)
@@ -52,9 +63,7 @@ TEST_F(SceneFilesTest, AMissingSceneIsWrittenFromTheLayersOnScreenAndLoadsNextTi
 TEST_F(SceneFilesTest, ABadSceneIsRefusedWholeAndLeavesLayersAndFileAsTheyWere)
 {
     PlaceOneTree();
-    const Node* roots[kSceneLayerCount];
-    for (int layer = 0; layer < kSceneLayerCount; ++layer)
-        roots[layer] = gGameState.layerRoots[layer].get();
+    const std::array<const Node*, kSceneLayerCount> roots = Roots();
     // A good first layer, then a word where layer 1's matrix is due.
     const std::string empty = WriteSceneLayers(EmptySceneLayers());
     const std::string text = empty.substr(0, empty.size() / 5) + "0\r\n1\r\ncloud\r\n";
@@ -65,10 +74,49 @@ TEST_F(SceneFilesTest, ABadSceneIsRefusedWholeAndLeavesLayersAndFileAsTheyWere)
     EXPECT_EQ(Occurrences(LogFile(), "Could not load gamestate file: ../assets/blockstates/SceneState8.pzl: line 30: "
                                      "matrix entry \"cloud\" is not a number\n"),
               1);
-    for (int layer = 0; layer < kSceneLayerCount; ++layer)
-        EXPECT_EQ(gGameState.layerRoots[layer].get(), roots[layer]);
+    EXPECT_EQ(Roots(), roots);
     ExpectOneTreeInLayer1();
     EXPECT_EQ(ReadMap("SceneState8.pzl"), text);
+}
+
+// The stream's extraction stops at the first character that cannot go on the number: a
+// token with text after its number would load as that number, and the editor would save
+// the damage back.
+TEST_F(SceneFilesTest, ANumberWithTextAfterItIsRefusedWhereverItStands)
+{
+    PlaceOneTree();
+    const std::array<const Node*, kSceneLayerCount> roots = Roots();
+    const std::string empty = WriteSceneLayers(EmptySceneLayers());
+    // Layer 0's root record, by line: each place takes the token as its line's first word.
+    const struct {
+        const char* what;
+        int line;
+        const char* rest;  // of the line, after the token
+    } places[] = {
+        {"sprite index", 1, ""},
+        {"layer", 2, ""},
+        {"matrix entry", 3, " 0 0 0"},
+        {"child count", 27, ""},
+    };
+    for (const char* token : {"1.5.3", "12abc", "0x10", "7-2", "0.5e3x"}) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(token) + " as the " + place.what);
+            const std::string text = blocktext::WithLine(empty, static_cast<size_t>(place.line),
+                                                         token + std::string(place.rest));
+            WriteMap("SceneState8.pzl", text);
+            const size_t logged = LogFile().size();
+
+            EXPECT_FALSE(gGameState.LoadScene("SceneState8.pzl", 0.0f, false));
+
+            const std::string line = "Could not load gamestate file: ../assets/blockstates/SceneState8.pzl: line " +
+                                     std::to_string(place.line) + ": " + place.what + " \"" + token +
+                                     "\" is not a number\n";
+            EXPECT_EQ(Occurrences(LogFile().substr(logged), line), 1) << LogFile().substr(logged);
+            EXPECT_EQ(Roots(), roots);
+            ExpectOneTreeInLayer1();
+            EXPECT_EQ(ReadMap("SceneState8.pzl"), text);
+        }
+    }
 }
 
 TEST_F(SceneFilesTest, ASavedSceneReplacesTheOldFileWhole)

@@ -1,7 +1,12 @@
 // The menu's buttons and keys through the window procedure. Actions that close, reopen or
 // replace the menu run here under the address sanitizer too (see README).
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "menu/button_tables.h"
@@ -89,6 +94,69 @@ TEST_F(MenuTest, LeavingTheMainMenuStartsTheGameOnce)
         EXPECT_FLOAT_EQ(gMenu.alpha, 0.75f);
         RunMenu(0.2);
         EXPECT_FALSE(gMenu.visible);
+    }
+}
+
+// The real sound manager on its recording device, which mixes each frame's delta of sound
+// on the game's clock: the music plays exactly as far as the frames run.
+class MenuMusicTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        const char* build = std::getenv("SKYMENDER_BUILD_DIR");
+        ASSERT_NE(build, nullptr) << "SKYMENDER_BUILD_DIR is not set";
+        wavePath = ::testing::TempDir() + "menu_music_" + std::to_string(getpid()) + ".wav";
+        setenv("SKYMENDER_SOUND_FILE", wavePath.c_str(), 1);
+        const bool started = gSoundManager.Init();
+        unsetenv("SKYMENDER_SOUND_FILE");
+        ASSERT_TRUE(started);
+        const std::string ambient = std::string(build) + "/assets/sounds/PSM_Ambient_v1.ogg";
+        gGameState.ambientLoop = gSoundManager.OpenLoop(ambient.c_str());
+        ASSERT_GE(gGameState.ambientLoop, 0);
+    }
+    void TearDown() override
+    {
+        gSoundManager.Release();
+        std::filesystem::remove(wavePath);
+        MenuTest::TearDown();
+    }
+
+    std::string wavePath;
+};
+
+TEST_F(MenuMusicTest, MusicRunningUnderTheMainMenuStartsFromItsBeginningWithTheGame)
+{
+    OggVorbis_File& music = gSoundManager.streams.at(static_cast<unsigned>(gGameState.ambientLoop))->file;
+    // A stream started from its first sample has eight buffers of 32768 bytes of 16-bit
+    // samples decoded and queued.
+    const ogg_int64_t startedAt = 8 * 32768 / (2 * ov_info(&music, -1)->channels);
+    ASSERT_GT(ov_pcm_total(&music, -1), 4 * startedAt);
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Start New Game", [] { ClickButton("Start New Game"); }},
+        {"Esc", [] { Press(VK_ESCAPE); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        gSoundManager.Restart(gGameState.ambientLoop, true);
+        gMenu.Open(Menu::kMainMenu);
+        // Two seconds under the menu: more than a buffer played and decoded anew.
+        for (int frame = 0; frame < 120; ++frame) {
+            testworld::AdvanceFrame(1.0 / 60.0);
+            gSoundManager.Update();
+        }
+        ASSERT_GT(ov_pcm_tell(&music), startedAt);
+
+        way.leave();
+        EXPECT_EQ(ov_pcm_tell(&music), startedAt);
+        ALint offset = -1, state = 0;
+        alGetSourcei(static_cast<ALuint>(gGameState.ambientLoop), AL_SAMPLE_OFFSET, &offset);
+        alGetSourcei(static_cast<ALuint>(gGameState.ambientLoop), AL_SOURCE_STATE, &state);
+        EXPECT_EQ(offset, 0);
+        EXPECT_EQ(state, AL_PLAYING);
     }
 }
 
