@@ -203,8 +203,8 @@ bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message)
 
 bool PointerMessageAfter(const SDL_Event& event, HWND window, MSG* message)
 {
-    const bool moved = event.type == SDL_WINDOWEVENT &&
-                       (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+    const bool moved = event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                                                         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
     // Only a window with the pointer or the keyboard lives where the pointer is real: an
     // offscreen one has neither. X may have said the pointer left while the window moved
     // and say nothing as it comes back, so the window's place decides.

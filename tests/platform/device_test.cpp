@@ -350,7 +350,8 @@ TEST(DeviceCreationTest, AFullScreenPictureOfAnotherShapeHasBlackBarsBesideIt)
         ASSERT_TRUE(device) << error;
         int windowWidth = 0, windowHeight = 0;
         SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
-        ASSERT_EQ(windowWidth * 1000 / windowHeight, desktop.w * 1000 / desktop.h) << "the window is not the screen's shape";
+        ASSERT_EQ(windowWidth * 1000 / windowHeight, desktop.w * 1000 / desktop.h)
+            << "the window is not the screen's shape";
 
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glClearColor(1, 0, 1, 1);
