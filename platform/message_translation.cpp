@@ -200,3 +200,26 @@ bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message)
         ToFittedClient(window, message);
     return true;
 }
+
+bool PointerMessageAfter(const SDL_Event& event, HWND window, MSG* message)
+{
+    const bool moved = event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                                                         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+    // Only a window with the pointer or the keyboard lives where the pointer is real: an
+    // offscreen one has neither. X may have said the pointer left while the window moved
+    // and say nothing as it comes back, so the window's place decides.
+    const Uint32 focus = SDL_WINDOW_MOUSE_FOCUS | SDL_WINDOW_INPUT_FOCUS;
+    if (!moved || (SDL_GetWindowFlags(window->sdlWindow) & focus) == 0)
+        return false;
+    int x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(window->sdlWindow, &left, &top);
+    SDL_GetWindowSize(window->sdlWindow, &width, &height);
+    const SDL_Point pointer = {x, y};
+    const SDL_Rect area = {left, top, width, height};
+    if (!SDL_PointInRect(&pointer, &area))
+        return false;
+    *message = MSG{window, WM_MOUSEMOVE, 0, MakeLParam(x - left, y - top)};
+    ToFittedClient(window, message);
+    return true;
+}

@@ -17,3 +17,9 @@ void SetEventWindowId(SDL_Event& event, uint32_t windowId);
 // Fills the message for an event aimed at the window; false if the event has none.
 // Mouse positions go into lParam as signed 16-bit words of client pixels.
 bool MessageFromEvent(const SDL_Event& event, HWND window, MSG* message);
+
+// Fills the mouse move Windows sends a window that moved or changed size under a still
+// pointer, if the event is such a change and the pointer is over the window: where the
+// pointer is now. X tells a window where the pointer is only as it enters and moves, so
+// a window moved under it goes on thinking it where it entered.
+bool PointerMessageAfter(const SDL_Event& event, HWND window, MSG* message);

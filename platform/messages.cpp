@@ -53,6 +53,8 @@ void PumpEvents()
         HWND window = WindowFromSdlId(EventWindowId(event));
         if (window && MessageFromEvent(event, window, &message))
             Post(message);
+        if (window && PointerMessageAfter(event, window, &message))
+            Post(message);
     }
 }
 

@@ -287,11 +287,12 @@ bool GfxDevice::Present()
     FitRect area = {0, 0, width, height};
     if (fullScreen) {
         area = FitInto(backBuffer.width, backBuffer.height, width, height);
-        const float black[4] = {0, 0, 0, 1};
+        // glClear, not glClearBufferfv: Mesa's offscreen surface ignores the latter.
         if (area.width != width || area.height != height) {
             glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDisable(GL_SCISSOR_TEST);
-            glClearBufferfv(GL_COLOR, 0, black);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
             statesDirty = true;
         }
     }

@@ -1,7 +1,8 @@
 // The full-screen programs on an X server without a window manager, where nobody acts on
 // a full-screen request and no display mode but the desktop's is offered: the whole main
-// menu must show, kept in shape with black bars where the desktop's shape differs, and a
-// click where "Start New Game" is seen must start the game.
+// menu must show, kept in shape with black bars where the desktop's shape differs, a
+// click where "Start New Game" is seen must start the game, and from the first picture on
+// only the button under the pointer glows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,17 +137,38 @@ struct Case {
     int screenUnitsWide;
 };
 
-// "Start New Game" on the main menu, in screen units: 128 left of the centre, 256 x 85.
-constexpr int kButtonTop = 200, kButtonWidth = 256, kButtonHeight = 85;
+const Case kCases[] = {
+    // A desktop larger than the back buffer and of another shape: bars above and below.
+    {"SkyMender-800x600", 1280, 1024, {0, 32, 1280, 960}, 1024},
+    // A desktop smaller than the back buffer, of its shape.
+    {"SkyMender-800x600", 640, 480, {0, 0, 640, 480}, 1024},
+    {"SkyMender-1920x1080", 1280, 1024, {0, 152, 1280, 720}, 1365},
+    // The desktop's mode is the back buffer's own.
+    {"SkyMender-1024x768", 1024, 768, {0, 0, 1024, 768}, 1024},
+};
 
-// A point of the button box, given as fractions of its width and height, in screen pixels.
-Point InButton(const Case& c, double fx, double fy)
+std::string NameOf(const Case& c)
+{
+    return std::string(c.program) + " on " + std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight);
+}
+
+// The main menu's buttons in screen units: 128 left of the centre, 256 x 85, their tops
+// at 200 ("Start New Game") and 650 ("Exit").
+constexpr int kStartTop = 200, kExitTop = 650, kButtonWidth = 256, kButtonHeight = 85;
+
+// A point of the button box of that top, given as fractions of its width and height, in
+// screen pixels.
+Point InButton(const Case& c, int top, double fx, double fy)
 {
     const double unitsX = c.screenUnitsWide / 2 - kButtonWidth / 2 + fx * kButtonWidth;
-    const double unitsY = kButtonTop + fy * kButtonHeight;
+    const double unitsY = top + fy * kButtonHeight;
     return {c.picture.x + static_cast<int>(unitsX * c.picture.w / c.screenUnitsWide),
             c.picture.y + static_cast<int>(unitsY * c.picture.h / 768)};
 }
+
+// The game takes a while to start on a loaded machine, and a few frames to answer the
+// pointer; only a game that hung, or lost what it was waiting on, passes these.
+constexpr std::chrono::seconds kStartLimit{180}, kAnswerLimit{60};
 
 bool IsBlack(Rgb p)
 {
@@ -154,10 +178,15 @@ bool IsRoot(Rgb p)
 {
     return p.r == 255 && p.g == 255 && p.b == 255;
 }
-// The button's own green, which neither the sky nor the hills behind it come near.
+// The buttons' own green and red, which neither the sky nor the hills behind them come
+// near, nor their hovered faces, which are mixed with white.
 bool IsButtonGreen(Rgb p)
 {
     return p.g > 110 && p.g > p.r + 50 && p.g > p.b + 50;
+}
+bool IsButtonRed(Rgb p)
+{
+    return p.r > 150 && p.r > p.g + 120 && p.r > p.b + 120;
 }
 
 // What of the expected picture the screen does not show; empty when it shows all of it.
@@ -195,7 +224,7 @@ std::string Mismatch(const Screen& screen, const Case& c)
         {-0.05, 0.5, false}, {1.05, 0.5, false}, {0.5, -0.08, false}, {0.08, 1.1, false},
     };
     for (const auto& sample : samples) {
-        const Point at = InButton(c, sample.fx, sample.fy);
+        const Point at = InButton(c, kStartTop, sample.fx, sample.fy);
         const Rgb colour = screen.At(at.x, at.y);
         if (IsButtonGreen(colour) != sample.green)
             out << "(" << at.x << ", " << at.y << ") is " << colour.r << "," << colour.g << "," << colour.b
@@ -215,14 +244,14 @@ bool ShowsTheGame(const Screen& screen, Point pointer)
     return false;
 }
 
-// Points of "Start New Game" beside its caption, far enough from the click that the pointer
-// the server draws there covers none of them.
-std::vector<Point> BesideTheCaption(const Case& c)
+// Points of the button of that top beside its caption, far enough from a click on its
+// centre that the pointer the server draws there covers none of them.
+std::vector<Point> BesideTheCaption(const Case& c, int top)
 {
     std::vector<Point> points;
     for (double fx : {0.08, 0.92})
         for (double fy : {0.5, 0.8})
-            points.push_back(InButton(c, fx, fy));
+            points.push_back(InButton(c, top, fx, fy));
     return points;
 }
 
@@ -246,6 +275,80 @@ bool IsTheScreen(const Rect& window, int width, int height)
 {
     return window.x == 0 && window.y == 0 && window.w == width && window.h == height;
 }
+
+// One case's game on a bare X server of its own, started once the test has put the pointer
+// where it wants it. The script only turns the lighting off at once (key G, which the menu
+// takes too), so the software renderer draws each frame in half the time, the layout
+// being the same.
+class BareXGame {
+public:
+    explicit BareXGame(const Case& c) : program(c.program), server(c.desktopWidth, c.desktopHeight), x(server.display)
+    {
+    }
+
+    // The reason the case cannot run here; empty if it can.
+    std::string CannotRun() const
+    {
+        if (server.display.empty())
+            return "Xvfb did not start";
+        return x.CanClick() ? "" : "no test extension on " + server.display;
+    }
+
+    void Start(const fs::path& level)
+    {
+        setenv("DISPLAY", server.display.c_str(), 1);
+        fs::copy_file(level, folder.blockStates / GameState::kLevelFile);
+        const fs::path scriptPath = folder.root / "script.txt";
+        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n";
+        setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
+        game = std::make_unique<GameProcess>(program, folder.bin, fs::path(), Errors());
+    }
+
+    // Waits for the whole menu with "Start New Game" in its normal face; empty once it
+    // shows, else what went wrong. The window is placed before anything is drawn in it,
+    // and X does a client's requests in order: once the game's picture is seen, the window
+    // is where it stays, and one that is not the screen fails at once.
+    std::string WaitForTheMenu(const Case& c)
+    {
+        const Point pointer = x.Pointer();
+        std::string lastMismatch = "the screen was never read";
+        Rect window = {0, 0, 0, 0};
+        const bool settled = game->RunsUntil(
+            [&] {
+                const Screen screen = server.Read();
+                lastMismatch = Mismatch(screen, c);
+                if (lastMismatch.empty())
+                    return true;
+                if (!ShowsTheGame(screen, pointer))
+                    return false;
+                window = x.ShownWindow();
+                return !IsTheScreen(window, c.desktopWidth, c.desktopHeight);
+            },
+            kStartLimit);
+        if (!settled)
+            return WhyNot() + "; last seen: " + lastMismatch;
+        if (lastMismatch.empty())
+            return "";
+        return "the window is " + std::to_string(window.w) + "x" + std::to_string(window.h) + " at +" +
+               std::to_string(window.x) + "+" + std::to_string(window.y) + ": " + lastMismatch;
+    }
+
+    // Why a wait for the game failed.
+    std::string WhyNot()
+    {
+        if (game->Running())
+            return "nothing came within the time limit";
+        return "the game ended first: " + ReadFile(Errors());
+    }
+
+    fs::path Errors() const { return folder.root / "stderr.txt"; }
+
+    const char* program;
+    BareXServer server;
+    XClient x;
+    GameFolder folder{"full_screen"};
+    std::unique_ptr<GameProcess> game;
+};
 
 class FullScreenTest : public ::testing::Test {
 protected:
@@ -273,97 +376,88 @@ protected:
     }
 
     std::string videoDriver, xDisplay;
+    const fs::path shippedLevel = fs::path(SKYMENDER_SOURCE_DIR) / "assets" / "blockstates" / GameState::kLevelFile;
 };
 
-// The script only turns the lighting off at once (key G, which the menu takes too), so the
-// software renderer draws each frame in half the time, the layout being the same. The rest
-// waits on what the screen shows, never on the clock: the menu shown whole, a click where
-// its button is seen, the menu gone, then a close by SIGTERM, which saves the map in play.
+// The rest waits on what the screen shows, never on the clock: the menu shown whole, a
+// click where its button is seen, the menu gone, then a close by SIGTERM, which saves the
+// map in play. Each wait has a limit that only a game that hung or lost the click meets.
 TEST_F(FullScreenTest, TheWholeMenuShowsAndTakesClicksWhereItsButtonsAreSeen)
 {
-    const Case cases[] = {
-        // A desktop larger than the back buffer and of another shape: bars above and below.
-        {"SkyMender-800x600", 1280, 1024, {0, 32, 1280, 960}, 1024},
-        // A desktop smaller than the back buffer, of its shape.
-        {"SkyMender-800x600", 640, 480, {0, 0, 640, 480}, 1024},
-        {"SkyMender-1920x1080", 1280, 1024, {0, 152, 1280, 720}, 1365},
-        // The desktop's mode is the back buffer's own.
-        {"SkyMender-1024x768", 1024, 768, {0, 0, 1024, 768}, 1024},
-    };
     BlockStateFile level;
     std::string error;
-    const fs::path shippedLevel = fs::path(SKYMENDER_SOURCE_DIR) / "assets" / "blockstates" / GameState::kLevelFile;
     ASSERT_TRUE(ParseBlockStateFile(ReadFile(shippedLevel), level, error)) << error;
 
-    for (const Case& c : cases) {
-        const std::string name = std::string(c.program) + " on " + std::to_string(c.desktopWidth) + "x" +
-                                 std::to_string(c.desktopHeight);
-        BareXServer server(c.desktopWidth, c.desktopHeight);
-        ASSERT_FALSE(server.display.empty()) << name << ": Xvfb did not start";
-        setenv("DISPLAY", server.display.c_str(), 1);
-        XClient x(server.display);
-        ASSERT_TRUE(x.CanClick()) << name << ": no test extension on " << server.display;
-        const Point pointer = x.Pointer();
-
-        GameFolder folder("full_screen");
-        fs::copy_file(shippedLevel, folder.blockStates / GameState::kLevelFile);
-        const fs::path scriptPath = folder.root / "script.txt";
-        std::ofstream(scriptPath) << "frames\n0 keydown G\n1 keyup G\n";
-        setenv("SKYMENDER_INPUT_SCRIPT", scriptPath.c_str(), 1);
-
-        GameProcess game(c.program, folder.bin, {}, folder.root / "stderr.txt");
-        // The window is placed before anything is drawn in it, and X does a client's
-        // requests in order: once the game's picture is seen, the window is where it stays,
-        // and one that is not the screen fails at once. A picture that never comes right in
-        // a window that is the screen is left to the test's time limit.
-        std::string lastMismatch = "the screen was never read";
-        Rect window = {0, 0, 0, 0};
-        const bool shown = game.RunsUntil([&] {
-            const Screen screen = server.Read();
-            lastMismatch = Mismatch(screen, c);
-            if (lastMismatch.empty())
-                return true;
-            if (!ShowsTheGame(screen, pointer))
-                return false;
-            window = x.ShownWindow();
-            return !IsTheScreen(window, c.desktopWidth, c.desktopHeight);
-        });
-        if (!shown) {
-            ADD_FAILURE() << name << ": the game ended first: " << ReadFile(folder.root / "stderr.txt");
-            continue;
-        }
-        if (!lastMismatch.empty()) {
-            ADD_FAILURE() << name << ": the window is " << window.w << "x" << window.h << " at +" << window.x << "+"
-                          << window.y << ": " << lastMismatch;
+    for (const Case& c : kCases) {
+        const std::string name = NameOf(c);
+        BareXGame run(c);
+        ASSERT_EQ(run.CannotRun(), "") << name;
+        run.Start(shippedLevel);
+        const std::string notShown = run.WaitForTheMenu(c);
+        if (!notShown.empty()) {
+            ADD_FAILURE() << name << ": " << notShown;
             continue;
         }
 
         // The pointer onto the button first: the game shows its hovered face, another green,
         // which stays until the click closes the menu. Waiting for the normal face to go
         // and then for the hovered one to go, the click is known taken before the close.
-        const Point click = InButton(c, 0.5, 0.5);
-        const std::vector<Point> beside = BesideTheCaption(c);
-        x.MovePointer(click.x, click.y);
+        const Point click = InButton(c, kStartTop, 0.5, 0.5);
+        const std::vector<Point> beside = BesideTheCaption(c, kStartTop);
+        run.x.MovePointer(click.x, click.y);
         std::vector<Rgb> hovered;
-        ASSERT_TRUE(game.RunsUntil([&] {
-            hovered = ColoursAt(server.Read(), c, beside);
-            return NoneIs(hovered, IsButtonGreen);
-        })) << name << ": the game ended under the menu";
-        x.Click();
-        EXPECT_TRUE(game.RunsUntil([&] {
-            return NoneIs(ColoursAt(server.Read(), c, beside), [&](Rgb colour) {
-                return std::any_of(hovered.begin(), hovered.end(), [&](Rgb face) {
-                    return face.r == colour.r && face.g == colour.g && face.b == colour.b;
+        ASSERT_TRUE(run.game->RunsUntil(
+            [&] {
+                hovered = ColoursAt(run.server.Read(), c, beside);
+                return NoneIs(hovered, IsButtonGreen);
+            },
+            kAnswerLimit))
+            << name << ": the pointer on \"Start New Game\": " << run.WhyNot();
+        run.x.Click();
+        EXPECT_TRUE(run.game->RunsUntil(
+            [&] {
+                return NoneIs(ColoursAt(run.server.Read(), c, beside), [&](Rgb colour) {
+                    return std::any_of(hovered.begin(), hovered.end(), [&](Rgb face) {
+                        return face.r == colour.r && face.g == colour.g && face.b == colour.b;
+                    });
                 });
-            });
-        })) << name << ": the game ended under the menu";
-        EXPECT_EQ(game.Terminate(), 0) << name << ": " << ReadFile(folder.root / "stderr.txt");
+            },
+            kAnswerLimit))
+            << name << ": the menu stayed after the click: " << run.WhyNot();
+        EXPECT_EQ(run.game->Terminate(), 0) << name << ": " << ReadFile(run.Errors());
 
         // The click started the game: the level's map, not the start's default one, is saved.
         BlockStateFile saved;
-        ASSERT_TRUE(ParseBlockStateFile(ReadFile(folder.blockStates / "gamestate.db"), saved, error))
+        ASSERT_TRUE(ParseBlockStateFile(ReadFile(run.folder.blockStates / "gamestate.db"), saved, error))
             << name << ": " << error;
         EXPECT_EQ(saved.blocks.size(), level.blocks.size()) << name << ": the click missed \"Start New Game\"";
+    }
+}
+
+// The pointer rests on "Exit" from before the start and never moves. The window is made at
+// the preset's size in the desktop's centre and only then made to cover the desktop, so X
+// last told the game where the pointer was in the window's first place: still, "Exit"
+// must glow from the first picture on, and "Start New Game" must not.
+TEST_F(FullScreenTest, RightAfterTheStartOnlyTheButtonUnderTheStillPointerGlows)
+{
+    for (const Case& c : kCases) {
+        const std::string name = NameOf(c);
+        BareXGame run(c);
+        ASSERT_EQ(run.CannotRun(), "") << name;
+        const Point onExit = InButton(c, kExitTop, 0.5, 0.5);
+        run.x.MovePointer(onExit.x, onExit.y);
+        run.Start(shippedLevel);
+        const std::string notShown = run.WaitForTheMenu(c);
+        if (!notShown.empty()) {
+            ADD_FAILURE() << name << ": " << notShown;
+            continue;
+        }
+        const std::vector<Point> exit = BesideTheCaption(c, kExitTop);
+        EXPECT_TRUE(run.game->RunsUntil([&] { return NoneIs(ColoursAt(run.server.Read(), c, exit), IsButtonRed); },
+                                        kAnswerLimit))
+            << name << ": \"Exit\" under the pointer does not glow: " << run.WhyNot();
+        EXPECT_EQ(Mismatch(run.server.Read(), c), "") << name;
+        EXPECT_EQ(run.game->Terminate(), 0) << name << ": " << ReadFile(run.Errors());
     }
 }
 

@@ -100,10 +100,19 @@ bool GameProcess::Running()
 
 bool GameProcess::RunsUntil(const std::function<bool()>& condition)
 {
+    return RunsUntil(condition, std::chrono::seconds::max());
+}
+
+bool GameProcess::RunsUntil(const std::function<bool()>& condition, std::chrono::seconds hangLimit)
+{
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
     while (Running()) {
         if (condition())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (duration_cast<seconds>(steady_clock::now() - start) >= hangLimit)
+            return false;
+        std::this_thread::sleep_for(milliseconds(10));
     }
     return false;
 }

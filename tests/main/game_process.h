@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +45,9 @@ public:
     // program runs; false if the program ended first. A game that hangs is left to the
     // test's time limit.
     bool RunsUntil(const std::function<bool()>& condition);
+    // The same, but false too once hangLimit has passed: a limit that only a game that
+    // hangs or lost the input it waits on meets, however loaded the machine.
+    bool RunsUntil(const std::function<bool()>& condition, std::chrono::seconds hangLimit);
     // True once the program turns SIGTERM into a close request instead of dying of it.
     bool CatchesTermination() const;
     // Sends the signal without waiting for its effect.

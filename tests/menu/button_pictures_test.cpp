@@ -1,6 +1,6 @@
 // The button pictures the art tool drew into the build's assets against the menus: a
 // block button's picture shows the block its click adds, and every picture's caption is
-// the text of the buttons that show it.
+// the text of the buttons that show it, in an ink that reads on the button's colour.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "platform/gfx/image.h"
 #include "tests/menu/menu_fixture.h"
 #include "world/block.h"
+#include "world/block_colours.h"
 #include "world/connect_point.h"
 #include "world/structure.h"
 
@@ -183,6 +184,74 @@ TEST_F(MenuTest, EveryButtonPictureIsCaptionedWithItsButtonsText)
         ASSERT_NE(button, buttons.end()) << text;
         EXPECT_EQ(pictures[button->icon].caption, text);
     }
+}
+
+// The ink a caption is written in: dark on the light colours, white on the dark ones, so
+// it reads on either face of the button.
+const struct {
+    uint32_t colour;
+    const char* name;
+    bool darkInk;
+} kInks[] = {
+    {BlockColour::kWhite, "white", true}, {BlockColour::kYellow, "yellow", true},
+    {BlockColour::kBlue, "blue", false},  {BlockColour::kRed, "red", false},
+    {BlockColour::kGreen, "green", false},
+};
+
+// The caption's pixels of a picture's face in the ink's colours: the dark ink's, darker
+// than any button colour, and white.
+struct InkCount {
+    int dark = 0, white = 0;
+};
+
+// Counts them inside the face (its top edge at faceTop), clear of its border and of the
+// block a block button shows left of its caption.
+InkCount CountInk(const Image& image, int faceTop, bool showsABlock)
+{
+    InkCount count;
+    const int left = showsABlock ? kShapeArea.right + 4 : 28;
+    for (int y = faceTop + 10; y < faceTop + 68; ++y)
+        for (int x = left; x < 228; ++x) {
+            const uint8_t* p = image.Pixel(x, y);
+            count.dark += std::max({p[0], p[1], p[2]}) < 90;
+            count.white += std::min({p[0], p[1], p[2]}) >= 235;
+        }
+    return count;
+}
+
+TEST_F(MenuTest, EveryCaptionIsWrittenInTheInkThatReadsOnItsButtonsColour)
+{
+    std::vector<int> checked;
+    std::vector<uint32_t> colours;
+    for (const Menu::Button& button : EveryButton()) {
+        if (std::find(checked.begin(), checked.end(), button.icon) != checked.end())
+            continue;
+        checked.push_back(button.icon);
+        colours.push_back(button.colour);
+        const auto ink = std::find_if(std::begin(kInks), std::end(kInks),
+                                      [&](const auto& entry) { return entry.colour == button.colour; });
+        ASSERT_NE(ink, std::end(kInks)) << button.text << ": a button colour without an ink";
+        SCOPED_TRACE(button.text + " on " + ink->name);
+        const Image image = LoadButtonPicture(button.icon);
+        // Actions 7 to 17 add a block each.
+        const bool showsABlock = button.action >= 7 && button.action <= 17;
+        for (const int faceTop : {5, 90}) {
+            const InkCount count = CountInk(image, faceTop, showsABlock);
+            if (ink->darkInk) {
+                EXPECT_GT(count.dark, 30) << "face at " << faceTop << ": no dark caption";
+                // A white button's own body is white.
+                if (button.colour != BlockColour::kWhite) {
+                    EXPECT_EQ(count.white, 0) << "face at " << faceTop << ": white writing";
+                }
+            } else {
+                EXPECT_GT(count.white, 30) << "face at " << faceTop << ": no white caption";
+                EXPECT_EQ(count.dark, 0) << "face at " << faceTop << ": dark writing";
+            }
+        }
+    }
+    // Each colour's rule was seen on a picture.
+    for (const auto& ink : kInks)
+        EXPECT_NE(std::find(colours.begin(), colours.end(), ink.colour), colours.end()) << ink.name;
 }
 
 }  // namespace

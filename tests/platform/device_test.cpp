@@ -1,6 +1,8 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "gfx_window.h"
 #include "platform/gfx/effect.h"
@@ -312,6 +314,76 @@ TEST(DeviceCreationTest, AFullScreenDeviceMakesItsWindowFullScreen)
         ASSERT_TRUE(device) << error;
         EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, !windowed) << "windowed " << windowed;
         EXPECT_TRUE(device->Present());
+        device.reset();
+        SDL_DestroyWindow(window);
+    }
+}
+
+// A full-screen picture of another shape than the screen's keeps its shape, with black bars
+// beside it whatever the window held before: not every driver clears a new window, and
+// what it held would show through. The window is filled with magenta first, the picture
+// is white.
+TEST(DeviceCreationTest, AFullScreenPictureOfAnotherShapeHasBlackBarsBesideIt)
+{
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    const struct {
+        const char* shape;
+        int width, height;  // the back buffer's, in halves of the screen's sides
+    } cases[] = {
+        {"wider than the screen: bars above and below", 2, 1},
+        {"taller than the screen: bars left and right", 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const int width = desktop.w * c.width / 2, height = desktop.h * c.height / 2;
+        // Made the screen's size at once: a window of the offscreen driver keeps the size of
+        // picture it was made with.
+        SDL_Window* window =
+            SDL_CreateWindow("test", 0, 0, desktop.w, desktop.h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr);
+        const D3DPRESENT_PARAMETERS parameters = {width, height, D3DFMT_X8R8G8B8, false, true, D3DFMT_D16};
+        int result = 0;
+        std::string error;
+        auto device = GfxDevice::Create(window, parameters, GFX_DEVICE_ANY, &result, &error);
+        ASSERT_TRUE(device) << error;
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+        ASSERT_EQ(windowWidth * 1000 / windowHeight, desktop.w * 1000 / desktop.h)
+            << "the window is not the screen's shape";
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+        ASSERT_TRUE(device->Present());
+
+        // The window's picture as presented, its rows from the bottom, as 0xRRGGBB: the
+        // offscreen driver's window has one buffer, which the swap leaves as it is.
+        std::vector<uint8_t> pixels(static_cast<size_t>(windowWidth) * windowHeight * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const auto at = [&](int x, int y) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(windowHeight - 1 - y) * windowWidth + x) * 4];
+            return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+        };
+        // The picture fills the window's width or height and is centred on the other, half
+        // of it: a quarter of the window on each side is bar.
+        const bool barsAbove = c.width > c.height;
+        for (int i = 1; i < 8; ++i) {
+            const int across = (barsAbove ? windowWidth : windowHeight) * i / 8;
+            const int side = barsAbove ? windowHeight : windowWidth;
+            const struct {
+                int along;
+                uint32_t colour;
+            } samples[] = {{2, 0x000000}, {side / 4 - 2, 0x000000}, {side / 2, 0xFFFFFF},
+                           {side * 3 / 4 + 2, 0x000000}, {side - 3, 0x000000}};
+            for (const auto& sample : samples) {
+                const int x = barsAbove ? across : sample.along, y = barsAbove ? sample.along : across;
+                EXPECT_EQ(at(x, y), sample.colour) << "at (" << x << ", " << y << ")";
+            }
+        }
         device.reset();
         SDL_DestroyWindow(window);
     }
