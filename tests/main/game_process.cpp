@@ -95,7 +95,17 @@ bool GameProcess::Running()
 {
     if (!exited && pid > 0 && wait4(pid, &status, WNOHANG, &usage) == pid)
         exited = true;
+    if (!exited && pid > 0 && deadline && std::chrono::steady_clock::now() >= *deadline) {
+        hung = true;
+        kill(pid, SIGKILL);
+        exited = wait4(pid, &status, 0, &usage) == pid;
+    }
     return pid > 0 && !exited;
+}
+
+void GameProcess::SetDeadline(std::chrono::seconds fromNow)
+{
+    deadline = std::chrono::steady_clock::now() + fromNow;
 }
 
 bool GameProcess::RunsUntil(const std::function<bool()>& condition)
@@ -138,9 +148,18 @@ void GameProcess::Send(int signal)
 
 int GameProcess::WaitForExit()
 {
+    while (deadline && Running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!exited && pid > 0 && wait4(pid, &status, 0, &usage) == pid)
         exited = true;
+    if (hung)
+        return kHung;
     return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int GameProcess::EndingSignal() const
+{
+    return exited && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 int GameProcess::Terminate()

@@ -25,7 +25,8 @@ protected:
     {
         std::ofstream(scriptPath) << script;
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        EXPECT_EQ(game.WaitForExit(), 0) << "the script's close did not end it cleanly";
+        game.SetDeadline(kShortRunDeadline);
+        EXPECT_EQ(game.WaitForExit(), 0) << (game.Hung() ? "the game hung" : "the script's close did not end it cleanly");
         return SavedMap();
     }
 
