@@ -107,7 +107,7 @@ FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string
 
 int OpenRegularFileForWriting(const std::string& path, int flags, std::string& error)
 {
-    const int descriptor = open(path.c_str(), flags | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int descriptor = open(path.c_str(), (flags & ~O_TRUNC) | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     struct stat status = {};
     if (descriptor < 0) {
         // A link, a folder, a socket and a pipe without a reader each fail in words of
@@ -122,6 +122,8 @@ int OpenRegularFileForWriting(const std::string& path, int flags, std::string& e
         error = SystemReason("written");
     else if (!S_ISREG(status.st_mode))
         error = kNotRegular;
+    else if ((flags & O_TRUNC) && ftruncate(descriptor, 0) != 0)
+        error = SystemReason("written");
     else
         return descriptor;
     close(descriptor);

@@ -23,7 +23,8 @@ FileStatus OpenRegularFile(const std::string& path, size_t maxBytes, std::FILE*&
 FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
 
 // Opens the regular file at path for writing, with open's flags added (O_CREAT to make it
-// if missing, with O_EXCL only then); a link at its name is not followed. Otherwise -1,
+// if missing, with O_EXCL only then, O_TRUNC to cut it to empty once it is known to be a
+// regular file); a link at its name is not followed. Otherwise -1,
 // with the reason in error: "cannot be written: <system reason>" or "is not a regular
 // file". The caller closes the descriptor.
 int OpenRegularFileForWriting(const std::string& path, int flags, std::string& error);
