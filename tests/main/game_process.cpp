@@ -77,6 +77,9 @@ GameProcess::GameProcess(const std::string& program, const std::filesystem::path
         // fork to start one while the game's loader threads run, and in the sanitizer
         // build the forked child can hang on the allocator's lock, and the game with it.
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/skymender-test-bus", 1);
+        // As a player's shell starts it, whatever the test's own start left ignored.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
         if (chdir(workingFolder.c_str()) == 0)
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -144,6 +147,18 @@ void GameProcess::Send(int signal)
 {
     if (Running())
         kill(pid, signal);
+}
+
+void GameProcess::SendTogether(std::initializer_list<int> signals)
+{
+    Send(SIGSTOP);
+    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
+        exited = true;
+        return;
+    }
+    for (const int signal : signals)
+        kill(pid, signal);
+    kill(pid, SIGCONT);
 }
 
 int GameProcess::WaitForExit()

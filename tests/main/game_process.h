@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,9 @@ public:
     bool CatchesTermination() const;
     // Sends the signal without waiting for its effect.
     void Send(int signal);
+    // Sends the signals at one moment of the program's: it is stopped, and goes on once
+    // they are all pending.
+    void SendTogether(std::initializer_list<int> signals);
     // Waits for the program to end by itself: the exit code, -1 for a crash or a signal
     // (EndingSignal says which) or kHung.
     int WaitForExit();
