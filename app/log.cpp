@@ -6,10 +6,9 @@
 #include "app/timer.h"
 #include "platform/win32.h"
 
-bool Log::Init(const char* path)
+bool Log::Init(std::string& reason, const char* path)
 {
-    logFile.open(path, std::ios::out | std::ios::trunc);
-    return logFile.is_open();
+    return logFile.open(path, reason);
 }
 
 void Log::Print(int flags, const char* format, ...)

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <list>
 #include <string>
+
+#include "platform/output_file_stream.h"
 
 // One line shown over the game.
 struct LogEntry {
@@ -20,14 +21,16 @@ public:
     static constexpr size_t kMaxScreenLines = 100;
     static constexpr double kScreenLineSeconds = 4.0;
 
-    // Opens "debugLog.txt" in the working folder; true if it is open.
-    bool Init(const char* path = "debugLog.txt");
+    // Opens "debugLog.txt" in the working folder; true if it is open, otherwise the
+    // reason is in reason. Only a regular file is opened: never a link planted at the
+    // name, nor a pipe that would hold the start up.
+    bool Init(std::string& reason, const char* path = "debugLog.txt");
     void Print(int flags, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Drops on-screen lines older than 4 seconds; true if any went.
     bool Update();
 
     std::list<LogEntry> screenLines;
-    std::ofstream logFile;
+    OutputFileStream logFile;
 };
 
 extern Log gLog;

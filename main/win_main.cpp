@@ -1,6 +1,7 @@
 #include "main/win_main.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/log.h"
 #include "app/running.h"
@@ -23,10 +24,14 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     gLog.Print(Log::kFile, "Complete Timer Init");
 
     gLog.Print(Log::kFile, "Begin Log Init");
-    if (gLog.Init())
+    std::string logFailure;
+    if (gLog.Init(logFailure)) {
         gLog.Print(Log::kFile, "End Log Init");
-    else
+    } else {
         gLog.Print(Log::kFile, "ERROR: Log Failed Init. Not a critical error, continuing...");
+        // That line reaches no file: the player hears it here.
+        std::fprintf(stderr, "Pip the Sky Mender runs without its log: debugLog.txt %s\n", logFailure.c_str());
+    }
 
     // Without a window and a device nothing could be drawn: say why and stop here
     // rather than fail on the first frame.

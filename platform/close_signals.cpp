@@ -1,15 +1,42 @@
 #include "platform/close_signals.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace {
 
-volatile std::sig_atomic_t gCloseRequested = 0;
-bool gListening = false;
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void OnCloseSignal(int)
+// Lock-free, so the handler may use it, whichever thread it runs on.
+std::atomic<bool> gCloseRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+bool gListening = false;
+// Which of kCloseSignals this program catches.
+bool gCaught[sizeof kCloseSignals / sizeof kCloseSignals[0]] = {};
+
+// From now on the signal does what it does by default: it ends the program.
+void GiveBack(int signal)
 {
-    gCloseRequested = 1;
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+}
+
+// The next close signal ends the program at once: a close that never ends, such as a
+// save that waits for ever, cannot keep it. One that reached another thread before the
+// signals were given back finds the first still waiting to be taken.
+void OnCloseSignal(int signal)
+{
+    if (gCloseRequested.exchange(true)) {
+        GiveBack(signal);
+        // Blocked while its handler runs, it ends the program as the handler returns.
+        raise(signal);
+        return;
+    }
+    for (size_t i = 0; i < sizeof kCloseSignals / sizeof kCloseSignals[0]; ++i) {
+        if (gCaught[i])
+            GiveBack(kCloseSignals[i]);
+    }
 }
 
 }  // namespace
@@ -20,17 +47,24 @@ void ListenForCloseSignals()
         return;
     struct sigaction action = {};
     action.sa_handler = OnCloseSignal;
-    action.sa_flags = SA_RESTART;
+    // Without SA_RESTART a call that waits (on a pipe, a lock) gives up on the signal
+    // instead of waiting on. One signal at a time: a second waits for the first's handling.
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kCloseSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (size_t i = 0; i < sizeof kCloseSignals / sizeof kCloseSignals[0]; ++i) {
+        struct sigaction previous = {};
+        sigaction(kCloseSignals[i], nullptr, &previous);
+        // A game started to outlive its terminal (nohup) keeps on when the terminal goes.
+        if (kCloseSignals[i] == SIGHUP && previous.sa_handler == SIG_IGN)
+            continue;
+        sigaction(kCloseSignals[i], &action, nullptr);
+        gCaught[i] = true;
+    }
     gListening = true;
 }
 
 bool TakeCloseSignal()
 {
-    if (!gCloseRequested)
-        return false;
-    gCloseRequested = 0;
-    return true;
+    return gCloseRequested.exchange(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The Win32 message queue over SDL2 events. Keys, mouse, window close and resize come
-// from SDL; SIGINT and SIGTERM arrive as WM_CLOSE to the first window (WM_QUIT while
+// from SDL; SIGINT, SIGTERM and SIGHUP arrive as WM_CLOSE to the first window (WM_QUIT while
 // there is none). A close goes ahead of everything queued, as Windows sends it straight to
 // the window. Consecutive mouse moves merge into one.
 #include "platform/win32.h"

@@ -9,9 +9,11 @@
 
 namespace {
 
-std::string SystemReason()
+constexpr const char* kNotRegular = "is not a regular file";
+
+std::string SystemReason(const char* verb = "read")
 {
-    return std::string("cannot be read: ") + std::strerror(errno);
+    return std::string("cannot be ") + verb + ": " + std::strerror(errno);
 }
 
 std::string TooLarge(size_t maxBytes)
@@ -34,7 +36,7 @@ FileStatus Open(const std::string& path, size_t maxBytes, int& descriptor, size_
     if (fstat(descriptor, &status) != 0)
         error = SystemReason();
     else if (!S_ISREG(status.st_mode))
-        error = "is not a regular file";
+        error = kNotRegular;
     else if (static_cast<unsigned long long>(status.st_size) > maxBytes)
         error = TooLarge(maxBytes);
     else {
@@ -101,4 +103,29 @@ FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string
         return FileStatus::kRefused;
     text = std::move(read);
     return FileStatus::kOpened;
+}
+
+int OpenRegularFileForWriting(const std::string& path, int flags, std::string& error)
+{
+    const int descriptor = open(path.c_str(), (flags & ~O_TRUNC) | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat status = {};
+    if (descriptor < 0) {
+        // A link, a folder, a socket and a pipe without a reader each fail in words of
+        // their own; one reason serves them all.
+        const int reason = errno;
+        const bool other = lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+        errno = reason;
+        error = other ? kNotRegular : SystemReason("written");
+        return -1;
+    }
+    if (fstat(descriptor, &status) != 0)
+        error = SystemReason("written");
+    else if (!S_ISREG(status.st_mode))
+        error = kNotRegular;
+    else if ((flags & O_TRUNC) && ftruncate(descriptor, 0) != 0)
+        error = SystemReason("written");
+    else
+        return descriptor;
+    close(descriptor);
+    return -1;
 }

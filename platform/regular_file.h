@@ -2,7 +2,8 @@
 // Files from outside the program are opened only when they are regular files of a size
 // their kind can have: a pipe without a writer would hold the game up for ever, a device
 // such as /dev/zero never ends, and a huge file would eat the memory. The open never
-// blocks, so a pipe is refused at once.
+// blocks, so a pipe is refused at once. The files the program writes are opened the same
+// way: never through a link planted at their name, never waiting on a pipe.
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -20,3 +21,10 @@ FileStatus OpenRegularFile(const std::string& path, size_t maxBytes, std::FILE*&
 
 // The whole file into text, under the same rules: as much as it held when it was opened.
 FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+
+// Opens the regular file at path for writing, with open's flags added (O_CREAT to make it
+// if missing, with O_EXCL only then, O_TRUNC to cut it to empty once it is known to be a
+// regular file); a link at its name is not followed. Otherwise -1,
+// with the reason in error: "cannot be written: <system reason>" or "is not a regular
+// file". The caller closes the descriptor.
+int OpenRegularFileForWriting(const std::string& path, int flags, std::string& error);

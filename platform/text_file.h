@@ -11,8 +11,11 @@
 // is in error.
 FileStatus ReadTextFile(const std::string& gamePath, size_t maxBytes, std::string& text, std::string& error);
 
-// Writes the text beside the file ("<file>.part"), flushes it to the disk and renames it
-// into place, then flushes the rename: a crash or a power cut at any moment leaves the old
-// file or the whole new one. False when it could not be written, with the system's reason
-// in error; the old file is then untouched.
+// Writes the text to a temporary file of its own beside the file ("<file>.XXXXXX.part",
+// made new, locked while it is written), flushes it to the disk and renames it into
+// place, then flushes the rename: a crash or a power cut at any moment leaves the old file
+// or the whole new one, and two programs saving one file at once leave the whole text of
+// one of them. What a killed save left is removed; nothing else beside the file is
+// followed, waited on or removed. False when it could not be written, with the system's
+// reason in error; the old file is then untouched.
 bool ReplaceTextFile(const std::string& gamePath, const std::string& text, std::string& error);

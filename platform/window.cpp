@@ -27,6 +27,7 @@ const struct {
 std::map<std::string, WNDPROC> gClasses;
 std::vector<std::unique_ptr<WindowHandle>> gWindows;
 ATOM gLastAtom = 0;
+std::string gLastWindowError;
 
 }  // namespace
 
@@ -45,8 +46,14 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, 
                      int height, HWND, HMENU, HINSTANCE, LPVOID)
 {
     const auto windowClass = className ? gClasses.find(className) : gClasses.end();
-    if (windowClass == gClasses.end() || !StartVideo())
+    if (windowClass == gClasses.end()) {
+        gLastWindowError = "the window class is not registered";
         return nullptr;
+    }
+    if (!StartVideo()) {
+        gLastWindowError = SDL_GetError();
+        return nullptr;
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= (style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -65,10 +72,17 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, 
     }
 
     SDL_Window* sdlWindow = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
-    if (!sdlWindow)
+    if (!sdlWindow) {
+        gLastWindowError = SDL_GetError();
         return nullptr;
+    }
     gWindows.push_back(std::make_unique<WindowHandle>(WindowHandle{sdlWindow, windowClass->second}));
     return gWindows.back().get();
+}
+
+const std::string& LastWindowError()
+{
+    return gLastWindowError;
 }
 
 BOOL ShowWindow(HWND window, int showCommand)

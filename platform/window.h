@@ -1,6 +1,8 @@
 #pragma once
 // The Win32 window calls the game makes, over SDL2. Every window is created with
 // OpenGL support, so the renderer can make its context on it (SdlWindowOf).
+#include <string>
+
 #include "platform/win32.h"
 
 struct SDL_Window;
@@ -57,6 +59,9 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID parameter);
+
+// Why the last CreateWindowExA gave null, in SDL's own words where SDL refused.
+const std::string& LastWindowError();
 
 // Hides the window for SW_HIDE, else shows it; true if it was visible before.
 BOOL ShowWindow(HWND window, int showCommand);

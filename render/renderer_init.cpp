@@ -148,8 +148,8 @@ bool Renderer::CreateGameWindow(HINSTANCE instance, int showCommand, WNDPROC win
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     if (window == nullptr) {
-        gLog.Print(Log::kFile, "Could not create the window");
-        failureReason = "the window could not be created";
+        gLog.Print(Log::kFile, "Could not create the window: %s", LastWindowError().c_str());
+        failureReason = "the window could not be created: " + LastWindowError();
         return false;
     }
     return true;

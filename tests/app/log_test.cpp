@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,7 @@ protected:
     void Advance(double seconds) { gFakeNow += static_cast<int64_t>(seconds * 1e9); }
 
     std::filesystem::path folder;
+    std::string reason;  // why Init failed
 };
 
 TEST_F(LogTest, FlagsChooseTheDestinations)
@@ -72,7 +77,7 @@ TEST_F(LogTest, FlagsChooseTheDestinations)
         gDebuggerCalls.clear();
         const auto path = folder / ("flags" + std::to_string(c.flags) + ".txt");
         Log log;
-        ASSERT_TRUE(log.Init(path.c_str()));
+        ASSERT_TRUE(log.Init(reason, path.c_str())) << reason;
 
         log.Print(c.flags, "message %d", 42);
 
@@ -94,7 +99,7 @@ TEST_F(LogTest, FileLineCarriesTheTimeSinceTheTimerStarted)
 {
     const auto path = folder / "debugLog.txt";
     Log log;
-    ASSERT_TRUE(log.Init(path.c_str()));
+    ASSERT_TRUE(log.Init(reason, path.c_str())) << reason;
     Advance(65.007);
     log.Print(Log::kFile, "Begin Generate");
     // Flushed at once: readable before the log closes.
@@ -106,18 +111,57 @@ TEST_F(LogTest, InitEmptiesAnOldFile)
     const auto path = folder / "debugLog.txt";
     std::ofstream(path) << "old run\n";
     Log log;
-    ASSERT_TRUE(log.Init(path.c_str()));
+    ASSERT_TRUE(log.Init(reason, path.c_str())) << reason;
     EXPECT_TRUE(ReadLines(path).empty());
 }
 
-TEST_F(LogTest, InitFailsWhereNoFileCanBeMade)
+// Only a regular file is the log: whatever else is at its name is left as it is, never
+// followed out of the folder and never waited on, and the lines still reach the screen.
+TEST_F(LogTest, InitRefusesAnythingButARegularFileAndSaysWhy)
 {
-    const auto path = folder / "debugLog.txt";
-    std::filesystem::create_directory(path);
-    Log log;
-    EXPECT_FALSE(log.Init(path.c_str()));
-    log.Print(Log::kFile | Log::kScreen, "still shown");
-    EXPECT_EQ(log.screenLines.size(), 1u);
+    namespace fs = std::filesystem;
+    const fs::path outside = folder / "outside.txt";
+    int reader = -1;
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", "debugLog.txt", [](const fs::path& path) { fs::create_directory(path); },
+         "is not a regular file"},
+        {"a link out of the folder", "debugLog.txt", [&](const fs::path& path) { fs::create_symlink(outside, path); },
+         "is not a regular file"},
+        {"a link to nothing", "debugLog.txt",
+         [&](const fs::path& path) { fs::create_symlink(folder / "nowhere", path); }, "is not a regular file"},
+        {"a pipe with a reader", "debugLog.txt",
+         [&](const fs::path& path) {
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+             reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         },
+         "is not a regular file"},
+        {"in a missing folder", "missing/debugLog.txt", [](const fs::path&) {},
+         "cannot be written: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(outside) << "not the log\n";
+        const fs::path path = folder / c.name;
+        fs::remove_all(path);
+        c.make(path);
+
+        Log log;
+        EXPECT_FALSE(log.Init(reason, path.c_str()));
+        EXPECT_EQ(reason, c.reason);
+        log.Print(Log::kFile | Log::kScreen, "still shown");
+
+        EXPECT_EQ(log.screenLines.size(), 1u);
+        EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"not the log"});
+        EXPECT_FALSE(fs::exists(folder / "nowhere"));
+        if (reader >= 0)
+            close(reader);
+        reader = -1;
+    }
 }
 
 TEST_F(LogTest, LinesBeforeInitReachNoFile)
@@ -129,7 +173,7 @@ TEST_F(LogTest, LinesBeforeInitReachNoFile)
     EXPECT_EQ(log.screenLines.front().text, "(00:00:000) shown");
 
     const auto path = folder / "debugLog.txt";
-    ASSERT_TRUE(log.Init(path.c_str()));
+    ASSERT_TRUE(log.Init(reason, path.c_str())) << reason;
     log.Print(Log::kFile, "End Log Init");
     EXPECT_EQ(ReadLines(path), std::vector<std::string>{"(00:00:000) End Log Init"});
 }
@@ -138,7 +182,7 @@ TEST_F(LogTest, LongMessageIsCutTo2023Characters)
 {
     const auto path = folder / "debugLog.txt";
     Log log;
-    ASSERT_TRUE(log.Init(path.c_str()));
+    ASSERT_TRUE(log.Init(reason, path.c_str())) << reason;
     const std::string longText(5000, 'x');
 
     log.Print(Log::kFile | Log::kScreen, "%s", longText.c_str());

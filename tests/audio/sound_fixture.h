@@ -44,7 +44,8 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         gLog.logFile.close();
-        ASSERT_TRUE(gLog.Init((folder / "log.txt").c_str()));
+        std::string reason;
+        ASSERT_TRUE(gLog.Init(reason, (folder / "log.txt").c_str())) << reason;
         gTimer.Init();
         gTimer.delta = 0.0f;
     }

@@ -245,10 +245,10 @@ TEST_F(BlockMapFilesTest, FailedSaveKeepsTheOldFileAndSaysSo)
 {
     WriteMap("GameState.pzl", kRectangle);
     AddCellBlock(100, 100);
-    // Something in the way of the new file.
-    std::filesystem::create_directory(MapPath("GameState.pzl.part"));
-
-    EXPECT_FALSE(gGameState.SaveBlocks("GameState.pzl"));
+    {
+        const NoFileLeft noFileLeft;
+        EXPECT_FALSE(gGameState.SaveBlocks("GameState.pzl"));
+    }
     EXPECT_EQ(ReadMap("GameState.pzl"), kRectangle);
     EXPECT_EQ(ScreenCount("Could not save gamestate file: ../assets/blockstates/GameState.pzl"), 1);
 

@@ -1,7 +1,9 @@
 // Every file the game saves, written over what a killed save or a failing disk leaves.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/block_files_fixture.h"
 #include "tests/support/block_state_texts.h"
@@ -45,14 +47,14 @@ const SavedKind kSavedKinds[] = {
     {"gamestate.db", false},
 };
 
-// A killed save leaves its temporary file behind; the next save of that file writes it
-// anew, so nothing of a longer one shows at the end of the saved file.
-TEST_F(SavedFilesTest, ASaveOverALongerStaleTemporaryFileIsExact)
+// A killed save leaves its temporary file behind; the next save of that file removes it
+// and writes its own, so nothing of the longer one shows in the saved file.
+TEST_F(SavedFilesTest, ASaveRemovesAKilledSavesTemporaryFileAndIsExact)
 {
     for (const SavedKind& kind : kSavedKinds) {
         SCOPED_TRACE(kind.file);
         const std::string expected = kind.scene ? LoadShippedScene() : (BuildRectangle(), blocktext::kRectangle);
-        WriteMap(std::string(kind.file) + ".part", expected + std::string(4096, '7') + "\n");
+        WriteMap(std::string(kind.file) + ".k1LLed.part", expected + std::string(4096, '7') + "\n");
 
         if (kind.scene)
             gGameState.SaveScene(kind.file);
@@ -60,7 +62,7 @@ TEST_F(SavedFilesTest, ASaveOverALongerStaleTemporaryFileIsExact)
             EXPECT_TRUE(gGameState.SaveBlocks(kind.file));
 
         EXPECT_EQ(ReadMap(kind.file), expected);
-        EXPECT_FALSE(fs::exists(MapPath(std::string(kind.file) + ".part")));
+        EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
         gGameState.ReleaseMap();
     }
 }
@@ -73,6 +75,7 @@ TEST_F(SavedFilesTest, AFailedSaveGivesTheSystemsReasonAndKeepsTheOldFile)
     const struct {
         const char* failure;
         std::function<void(const std::string& file)> prepare;
+        bool noFileLeft;
         const char* reason;
     } failures[] = {
         {"the folder is a file",
@@ -80,13 +83,9 @@ TEST_F(SavedFilesTest, AFailedSaveGivesTheSystemsReasonAndKeepsTheOldFile)
              fs::remove_all(folder);
              std::ofstream(folder) << "a file";
          },
-         "Not a directory"},
-        {"the disk is full",
-         [&](const std::string& file) {
-             WriteMap(file, "the old file");
-             fs::create_symlink("/dev/full", MapPath(file + ".part"));
-         },
-         "No space left on device"},
+         false, "Not a directory"},
+        {"no file can be opened", [&](const std::string& file) { WriteMap(file, "the old file"); },
+         true, "Too many open files"},
     };
     for (const SavedKind& kind : kSavedKinds) {
         for (const auto& failure : failures) {
@@ -95,17 +94,21 @@ TEST_F(SavedFilesTest, AFailedSaveGivesTheSystemsReasonAndKeepsTheOldFile)
             fs::create_directories(folder);
             failure.prepare(kind.file);
 
+            std::optional<NoFileLeft> noFileLeft;
+            if (failure.noFileLeft)
+                noFileLeft.emplace();
             if (kind.scene)
                 gGameState.SaveScene(kind.file);
             else
                 EXPECT_FALSE(gGameState.SaveBlocks(kind.file));
+            noFileLeft.reset();
 
             EXPECT_EQ(Occurrences(LogFile(), std::string("Could not save gamestate file: ../assets/blockstates/") +
                                                  kind.file + ": " + failure.reason + "\n"),
                       1);
             if (fs::is_directory(folder)) {
                 EXPECT_EQ(ReadMap(kind.file), "the old file");
-                EXPECT_FALSE(fs::exists(fs::symlink_status(MapPath(std::string(kind.file) + ".part"))));
+                EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
             }
         }
     }

@@ -125,7 +125,7 @@ TEST_F(SceneFilesTest, ASavedSceneReplacesTheOldFileWhole)
     PlaceOneTree();
     gGameState.SaveScene("SceneState4.pzl");
     EXPECT_EQ(CrLfLines(ReadMap("SceneState4.pzl")), 6 * 27);
-    EXPECT_FALSE(std::filesystem::exists(MapPath("SceneState4.pzl.part")));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(SceneFilesTest, ASceneThatCannotBeWrittenLeavesNoPartOfItBehind)
@@ -134,7 +134,7 @@ TEST_F(SceneFilesTest, ASceneThatCannotBeWrittenLeavesNoPartOfItBehind)
     gGameState.SaveScene("SceneState7.pzl");
     EXPECT_EQ(Occurrences(LogFile(), "Could not save gamestate file: ../assets/blockstates/SceneState7.pzl: Is a directory\n"), 1);
     EXPECT_TRUE(std::filesystem::is_directory(MapPath("SceneState7.pzl")));
-    EXPECT_FALSE(std::filesystem::exists(MapPath("SceneState7.pzl.part")));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(SceneFilesTest, AnAnimatedLoadMovesLayer0sTopmostSelectedPicturesOnly)

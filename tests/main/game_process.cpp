@@ -77,6 +77,9 @@ GameProcess::GameProcess(const std::string& program, const std::filesystem::path
         // fork to start one while the game's loader threads run, and in the sanitizer
         // build the forked child can hang on the allocator's lock, and the game with it.
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/skymender-test-bus", 1);
+        // As a player's shell starts it, whatever the test's own start left ignored.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
         if (chdir(workingFolder.c_str()) == 0)
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -95,7 +98,17 @@ bool GameProcess::Running()
 {
     if (!exited && pid > 0 && wait4(pid, &status, WNOHANG, &usage) == pid)
         exited = true;
+    if (!exited && pid > 0 && deadline && std::chrono::steady_clock::now() >= *deadline) {
+        hung = true;
+        kill(pid, SIGKILL);
+        exited = wait4(pid, &status, 0, &usage) == pid;
+    }
     return pid > 0 && !exited;
+}
+
+void GameProcess::SetDeadline(std::chrono::seconds fromNow)
+{
+    deadline = std::chrono::steady_clock::now() + fromNow;
 }
 
 bool GameProcess::RunsUntil(const std::function<bool()>& condition)
@@ -145,11 +158,32 @@ void GameProcess::Send(int signal)
         kill(pid, signal);
 }
 
+void GameProcess::SendTogether(std::initializer_list<int> signals)
+{
+    Send(SIGSTOP);
+    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
+        exited = true;
+        return;
+    }
+    for (const int signal : signals)
+        kill(pid, signal);
+    kill(pid, SIGCONT);
+}
+
 int GameProcess::WaitForExit()
 {
+    while (deadline && Running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!exited && pid > 0 && wait4(pid, &status, 0, &usage) == pid)
         exited = true;
+    if (hung)
+        return kHung;
     return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int GameProcess::EndingSignal() const
+{
+    return exited && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 int GameProcess::Terminate()

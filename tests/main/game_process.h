@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 // The build folder that CTest names in SKYMENDER_BUILD_DIR.
@@ -29,8 +31,15 @@ public:
     std::filesystem::path blockStates;
 };
 
+// A short run of the game (its start, a few hundred frames and its exit) ends well
+// within this, under the sanitizers on a loaded machine too: one that has not has hung.
+constexpr std::chrono::seconds kShortRunDeadline{180};
+
 class GameProcess {
 public:
+    // What WaitForExit gives for a program that was still running at its deadline.
+    static constexpr int kHung = -2;
+
     // Starts <program> placed in programFolder, build/bin's own or a copy made there, so
     // that it runs beside that folder's ../assets. It is started from startFolder (the
     // program's folder if empty) with the test's environment; its stderr goes to
@@ -40,10 +49,16 @@ public:
     // Kills the program if a failed test left it running.
     ~GameProcess();
 
+    // True while the program runs; a program past its deadline is killed here.
     bool Running();
-    // Waits, however long a loaded machine takes, until the condition holds while the
-    // program runs; false if the program ended first. A game that hangs is left to the
+    // From now on the program has this long to run: past it, it is killed as hung, so
+    // that no wait for it lasts longer. Without one, a game that hangs is left to the
     // test's time limit.
+    void SetDeadline(std::chrono::seconds fromNow);
+    // Killed at its deadline.
+    bool Hung() const { return hung; }
+    // Waits, however long a loaded machine takes, until the condition holds while the
+    // program runs; false if the program ended first or hung.
     bool RunsUntil(const std::function<bool()>& condition);
     // The same, but false too once hangLimit has passed: a limit that only a game that
     // hangs or lost the input it waits on meets, however loaded the machine.
@@ -52,8 +67,14 @@ public:
     bool CatchesTermination() const;
     // Sends the signal without waiting for its effect.
     void Send(int signal);
-    // Waits for the program to end by itself: the exit code, or -1 for a crash.
+    // Sends the signals at one moment of the program's: it is stopped, and goes on once
+    // they are all pending.
+    void SendTogether(std::initializer_list<int> signals);
+    // Waits for the program to end by itself: the exit code, -1 for a crash or a signal
+    // (EndingSignal says which) or kHung.
     int WaitForExit();
+    // The signal that ended the program, once it has ended; 0 if none did.
+    int EndingSignal() const;
     // Sends SIGTERM unless the program has ended and waits for the exit, as above.
     int Terminate();
     // The memory the running program holds resident now (KiB); 0 once it has ended.
@@ -63,6 +84,8 @@ public:
 
 private:
     pid_t pid;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    bool hung = false;
     bool exited = false;
     int status = 0;
     rusage usage = {};

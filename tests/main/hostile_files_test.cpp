@@ -1,12 +1,15 @@
 // The built game with something hostile in place of each file it reads at start-up.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "audio/sound_manager.h"
 #include "game/block_state_file.h"
@@ -121,6 +124,97 @@ TEST_F(HostileFilesTest, EachIsRefusedWithItsReasonAndTheGamePlaysOn)
             EXPECT_TRUE(FileHasLine(folder.bin / "debugLog.txt", lines[t]));
             EXPECT_TRUE(hostile.kept(folder.root / "assets" / target.folder / target.file, target.maxBytes));
         }
+    }
+}
+
+// What can stand where the game writes: its log, and the temporary files of its saves,
+// under the name the saves once used ("<file>.part") and under one they may make now.
+struct Planted {
+    const char* kind;
+    // Puts it at the path; the outside file is what a link points to.
+    std::function<void(const fs::path& path, const fs::path& outside)> make;
+    // Still as it was made.
+    std::function<bool(const fs::path& path, const fs::path& outside)> kept;
+};
+
+const Planted kPlanted[] = {
+    {"a pipe without a reader",
+     [](const fs::path& path, const fs::path&) { EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     [](const fs::path& path, const fs::path&) { return fs::is_fifo(path); }},
+    {"a link out of the folder",
+     [](const fs::path& path, const fs::path& outside) { fs::create_symlink(outside, path); },
+     [](const fs::path& path, const fs::path& outside) {
+         return fs::is_symlink(path) && fs::read_symlink(path) == outside;
+     }},
+    {"a folder",
+     [](const fs::path& path, const fs::path&) {
+         fs::create_directory(path);
+         std::ofstream(path / "inside") << "kept";
+     },
+     [](const fs::path& path, const fs::path&) { return ReadFile(path / "inside") == "kept"; }},
+    {"a socket",
+     [](const fs::path& path, const fs::path&) {
+         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address = {};
+         address.sun_family = AF_UNIX;
+         path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+         EXPECT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+         close(socket);
+     },
+     [](const fs::path& path, const fs::path&) { return fs::is_socket(path); }},
+};
+
+// Everything the game writes in one run: the level's scene at the start, "Save Blocks"
+// in the level, then the sandbox from the pause menu and its "Save Blocks", and the exit
+// save of the sandbox's map.
+constexpr const char* kSaveEverything =
+    "frames\n0 keydown Escape\n1 keyup Escape\n16 keydown F2\n17 keyup F2\n"
+    "20 move 354 221\n21 ldown 354 221\n22 lup 354 221\n24 move 342 642\n25 ldown 342 642\n26 lup 342 642\n"
+    "30 keydown F2\n31 keyup F2\n46 keydown Escape\n47 keyup Escape\n"
+    "62 move 512 342\n63 ldown 512 342\n64 lup 512 342\n74 keydown Escape\n75 keyup Escape\n"
+    "92 keydown F2\n93 keyup F2\n96 move 354 221\n97 ldown 354 221\n98 lup 354 221\n"
+    "100 move 342 642\n101 ldown 342 642\n102 lup 342 642\n118 close\n";
+
+// The log and each save's temporary file are in turn a pipe, a link out of the folder, a
+// folder and a socket, all at once in each of four runs. None holds the game up; none is
+// followed, written or removed; the log's refusal is said on stderr with its reason, and
+// every save lands whole.
+TEST_F(HostileFilesTest, WhereTheGameWritesNothingIsFollowedOrWaitedOnAndEverySaveLands)
+{
+    const fs::path outside = folder.root / "outside.txt";
+    errorFile = folder.root / "stderr.txt";
+    std::vector<fs::path> paths{folder.bin / "debugLog.txt"};
+    for (const char* saved : {"gamestate.db", "GameState.pzl", "Sandbox.pzl", "SceneState11.pzl"}) {
+        for (const char* end : {".part", ".Stale0.part"})
+            paths.push_back(folder.blockStates / (std::string(saved) + end));
+    }
+    constexpr size_t kinds = std::size(kPlanted);
+    for (size_t run = 0; run < kinds; ++run) {
+        for (const auto& entry : fs::directory_iterator(folder.blockStates))
+            fs::remove_all(entry.path());
+        std::ofstream(outside) << "not the game's\n";
+        for (size_t p = 0; p < paths.size(); ++p) {
+            fs::remove_all(paths[p]);
+            kPlanted[(p + run) % kinds].make(paths[p], outside);
+        }
+
+        EXPECT_EQ(Play(kSaveEverything).blocks.size(), 1u) << "run " << run;
+
+        EXPECT_TRUE(FileHasLine(errorFile, "Pip the Sky Mender runs without its log: debugLog.txt is not a regular file"))
+            << ReadFile(errorFile);
+        EXPECT_EQ(ReadFile(outside), "not the game's\n");
+        for (size_t p = 0; p < paths.size(); ++p) {
+            const Planted& planted = kPlanted[(p + run) % kinds];
+            SCOPED_TRACE(paths[p].filename().string() + " as " + planted.kind + ", run " + std::to_string(run));
+            EXPECT_TRUE(planted.kept(paths[p], outside));
+        }
+        BlockStateFile level;
+        std::string error;
+        EXPECT_TRUE(ParseBlockStateFile(ReadFile(folder.blockStates / "GameState.pzl"), level, error)) << error;
+        EXPECT_EQ(level.blocks.size(), 61u);
+        EXPECT_EQ(ReadFile(folder.blockStates / "Sandbox.pzl"), ReadFile(folder.blockStates / "gamestate.db"));
+        SceneLayers scene;
+        EXPECT_TRUE(ReadSceneLayers(ReadFile(folder.blockStates / "SceneState11.pzl"), scene, error)) << error;
     }
 }
 

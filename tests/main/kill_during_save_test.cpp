@@ -36,18 +36,24 @@ int KillCount()
     return count ? std::atoi(count) : kKillsByDefault;
 }
 
-// Tells when a file of a folder is opened, as the game opens the ".part" file of its new
-// save (a kill may have left one behind, so it is not always created).
-class OpeningWatch {
-public:
-    OpeningWatch(const fs::path& folder, std::string name)
-        : handle(inotify_init1(IN_CLOEXEC)), name(std::move(name))
-    {
-        inotify_add_watch(handle, folder.c_str(), IN_OPEN);
-    }
-    ~OpeningWatch() { close(handle); }
+bool IsTemporaryFileOf(const std::string& name, const std::string& file)
+{
+    const std::string end = ".part";
+    return name.size() > file.size() + end.size() && name.compare(0, file.size() + 1, file + ".") == 0 &&
+           name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
 
-    // Waits for the opening while the condition holds; true once it came, even if the
+// Tells when a save of a file begins, as the game makes the temporary file of its new
+// save ("<file>.XXXXXX.part").
+class SaveWatch {
+public:
+    SaveWatch(const fs::path& folder, std::string file) : handle(inotify_init1(IN_CLOEXEC)), file(std::move(file))
+    {
+        inotify_add_watch(handle, folder.c_str(), IN_CREATE);
+    }
+    ~SaveWatch() { close(handle); }
+
+    // Waits for the making while the condition holds; true once it came, even if the
     // condition ended meanwhile.
     bool Wait(const std::function<bool()>& whileTrue)
     {
@@ -59,7 +65,7 @@ public:
                 const ssize_t length = read(handle, buffer, sizeof buffer);
                 for (ssize_t at = 0; at < length;) {
                     const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                    if (event->len > 0 && event->name == name)
+                    if (event->len > 0 && IsTemporaryFileOf(event->name, file))
                         return true;
                     at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 }
@@ -71,7 +77,7 @@ public:
 
 private:
     int handle;
-    std::string name;
+    std::string file;
 };
 
 // Every file the game writes, and the moment it writes it.
@@ -179,7 +185,7 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
                       folder.blockStates / "SceneState11.pzl");
 
     std::mt19937 random(1);
-    // Within some 40 ms after the game opens its new file: the write, the flush to the
+    // Within some 40 ms after the game makes its new file: the write, the flush to the
     // disk (10 to 20 ms here), the rename and the game's end all fall in that span.
     std::uniform_int_distribution<int> killDelayMicroseconds(0, 40000);
     int keptOld = 0, tookNew = 0, finishedFirst = 0;
@@ -193,23 +199,27 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
             fs::remove(saved);
         const std::optional<std::string> before = Contents(saved);
         fs::remove(folder.bin / "debugLog.txt");
-        OpeningWatch watch(folder.blockStates, std::string(save.file) + ".part");
+        SaveWatch watch(folder.blockStates, save.file);
         GameProcess game("SkyMender-1024x768-windowed", folder.bin);
+        game.SetDeadline(kShortRunDeadline);
         ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(folder.bin / "debugLog.txt", "Init Completed"); }))
-            << "the game did not start again after " << run << " kills";
+            << "the game did not start again after " << run << " kills" << (game.Hung() ? ": it hung" : "");
 
         if (save.moment == Moment::kExit)
             game.Send(SIGTERM);
-        ASSERT_TRUE(watch.Wait([&] { return game.Running(); })) << "the game ended without saving";
+        ASSERT_TRUE(watch.Wait([&] { return game.Running(); }))
+            << (game.Hung() ? "the game hung before its save" : "the game ended without saving");
         if (killed) {
             // Not a wait for anything: only where in the save the kill lands.
-            // A third at once, between the opening and the first bytes written.
+            // A third at once, between the making and the first bytes written.
             if (random() % 3 != 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(killDelayMicroseconds(random)));
             game.Send(SIGKILL);
         }
-        const int exitCode = game.Terminate();
-        EXPECT_TRUE(killed || exitCode == 0) << "the unkilled run did not end cleanly";
+        // The close was asked for already: by the script, or by the one SIGTERM a save at
+        // exit takes (a second would end the game at once).
+        const int exitCode = game.WaitForExit();
+        EXPECT_TRUE(killed || exitCode == 0) << "the unkilled run did not end cleanly: " << exitCode;
         finishedFirst += killed && exitCode == 0;
 
         const std::optional<std::string> after = Contents(saved);
@@ -222,6 +232,9 @@ TEST_P(KillDuringSaveTest, TheFileIsAlwaysTheOldOneOrTheWholeNewOne)
         EXPECT_TRUE(IsWhole(save.moment, before, *after)) << "run " << run << " left a spoilt file:\n" << *after;
         tookNew += killed;
     }
+    // What the killed saves left went with the saves after them.
+    for (const auto& entry : fs::directory_iterator(folder.blockStates))
+        EXPECT_NE(entry.path().extension(), ".part") << "left behind: " << entry.path().filename();
     std::printf("%s, %d kills: %d kept the old file, %d found the whole new one (%d of them after the game had "
                 "ended)\n",
                 save.file, kills, keptOld, tookNew, finishedFirst);

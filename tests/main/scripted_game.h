@@ -24,8 +24,10 @@ protected:
     BlockStateFile Play(const std::string& script)
     {
         std::ofstream(scriptPath) << script;
-        GameProcess game("SkyMender-1024x768-windowed", folder.bin);
-        EXPECT_EQ(game.WaitForExit(), 0) << "the script's close did not end it cleanly";
+        GameProcess game("SkyMender-1024x768-windowed", folder.bin, {}, errorFile);
+        game.SetDeadline(kShortRunDeadline);
+        EXPECT_EQ(game.WaitForExit(), 0) << (game.Hung() ? "the game hung" : "the script's close did not end it cleanly")
+                                         << (errorFile.empty() ? "" : "; stderr:\n" + ReadFile(errorFile));
         return SavedMap();
     }
 
@@ -39,4 +41,6 @@ protected:
 
     GameFolder folder{"scripted_game"};
     std::filesystem::path scriptPath = folder.root / "script.txt";
+    // Where Play sends the game's stderr, if a test names a file.
+    std::filesystem::path errorFile;
 };

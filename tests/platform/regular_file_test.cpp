@@ -1,10 +1,14 @@
 // The one road by which outside files are opened, against what else a path can name.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/regular_file.h"
@@ -12,6 +16,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // A pipe with no writer, an endless device, a folder or a file past the size is refused
 // at once with its reason; a file of exactly the size is read whole.
@@ -53,6 +63,62 @@ TEST(RegularFileTest, OnlyARegularFileWithinTheSizeIsRead)
         if (file != nullptr)
             std::fclose(file);
     }
+    fs::remove_all(folder);
+}
+
+// What the program writes is opened the same way: only a regular file, never through a
+// link planted at its name, never waiting for a pipe's reader.
+TEST(RegularFileTest, OnlyARegularFileIsOpenedForWriting)
+{
+    const fs::path folder = ::testing::TempDir() + "written_file_" + std::to_string(getpid());
+    fs::create_directories(folder / "folder");
+    const fs::path outside = folder / "outside.txt", old = folder / "old.txt";
+    std::ofstream(outside) << "not the game's";
+    std::ofstream(old) << "old";
+    fs::create_symlink(outside, folder / "link");
+    fs::create_symlink(folder / "nowhere", folder / "dangling");
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder / "read pipe").c_str(), 0600), 0);
+    const int reader = open((folder / "read pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder / "socket";
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        std::string path;
+        int flags;
+        const char* error;  // none: opened
+    } cases[] = {
+        {old, 0, nullptr},
+        {folder / "new.txt", O_CREAT, nullptr},
+        {folder / "missing.txt", 0, "cannot be written: No such file or directory"},
+        {old, O_CREAT | O_EXCL, "cannot be written: File exists"},
+        {folder / "link", O_CREAT, "is not a regular file"},
+        {folder / "dangling", O_CREAT, "is not a regular file"},
+        {folder / "folder", O_CREAT, "is not a regular file"},
+        {folder / "pipe", O_CREAT, "is not a regular file"},
+        {folder / "read pipe", O_CREAT, "is not a regular file"},
+        {socketPath, O_CREAT, "is not a regular file"},
+        {"/dev/null", O_CREAT, "is not a regular file"},
+        {old.string() + "/below", O_CREAT, "cannot be written: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        const int file = OpenRegularFileForWriting(c.path, c.flags, error);
+        EXPECT_EQ(file >= 0, c.error == nullptr);
+        EXPECT_EQ(error, c.error ? c.error : "");
+        if (file >= 0)
+            close(file);
+    }
+    EXPECT_EQ(ReadFile(outside), "not the game's");
+    EXPECT_EQ(ReadFile(old), "old");
+    EXPECT_FALSE(fs::exists(folder / "nowhere"));
+    close(reader);
+    close(socket);
     fs::remove_all(folder);
 }
 

@@ -24,6 +24,8 @@ struct Received {
     LPARAM lParam;
 };
 std::vector<Received> gReceived;
+// How the platform handles a close signal before the first one comes.
+struct sigaction gListening = {};
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -47,6 +49,16 @@ protected:
         const int height = 768 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
         window = CreateWindowExA(0, "test class", "framed", WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME,
                                  0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+        sigaction(SIGTERM, nullptr, &gListening);
+    }
+
+    // Raises a close signal as the first of its program's: the first hands the next one
+    // back to the system, which would end this program, so the handling is put back.
+    static void RaiseFirstCloseSignal(int signal)
+    {
+        std::raise(signal);
+        for (const int closeSignal : {SIGINT, SIGTERM})
+            sigaction(closeSignal, &gListening, nullptr);
     }
 
     // Checked per test: a failed suite set-up would only count as skipped.
@@ -211,7 +223,7 @@ TEST_F(WindowMessagesTest, QuitComesAfterTheQueuedMessages)
 TEST_F(WindowMessagesTest, TerminationSignalsArriveAsClose)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
-        std::raise(signal);
+        RaiseFirstCloseSignal(signal);
         MSG message;
         ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << signal;
         EXPECT_EQ(message.hwnd, window);
@@ -231,7 +243,7 @@ TEST_F(WindowMessagesTest, ACloseGoesAheadOfQueuedInput)
         for (int i = 0; i < 100; ++i)
             Push(Key(i % 2 ? SDL_KEYUP : SDL_KEYDOWN, SDLK_SPACE));
         if (bySignal)
-            std::raise(SIGTERM);
+            RaiseFirstCloseSignal(SIGTERM);
         else
             Push(close);
         MSG message;

@@ -67,8 +67,13 @@ TEST(GraphicsFailureTest, NoWindowOrNoDeviceEndsTheProgramWithAReason)
         std::string message;
         std::string logLine;
     } cases[] = {
-        {"no video system", "SDL_VIDEODRIVER=nonexistent", false, "cannot start: the window could not be created",
-         "Could not create the window"},
+        // SDL's own reason is given too.
+        {"no video system", "SDL_VIDEODRIVER=nonexistent", false,
+         "cannot start: the window could not be created: nonexistent not available",
+         "Could not create the window: nonexistent not available"},
+        {"no X server", "SDL_VIDEODRIVER=x11 DISPLAY=:9876", false,
+         "cannot start: the window could not be created: x11 not available",
+         "Could not create the window: x11 not available"},
         {"no OpenGL 3.3", "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0", false,
          "cannot start: the graphics device could not be created", "Video Error -2"},
         {"no fonts", "SDL_VIDEODRIVER=offscreen", true, "cannot start: the fonts could not be created",

@@ -34,7 +34,8 @@ inline void OpenLog(const std::string& path)
 {
     gLog.logFile.close();
     gLog.screenLines.clear();
-    ASSERT_TRUE(gLog.Init(path.c_str()));
+    std::string reason;
+    ASSERT_TRUE(gLog.Init(reason, path.c_str())) << reason;
 }
 
 inline std::vector<std::string> LogMessages(const std::string& path)

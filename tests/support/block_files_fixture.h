@@ -1,11 +1,14 @@
 #pragma once
 // A world test that runs in a temporary folder laid out as the game's: the working
 // folder "bin" beside "assets/blockstates".
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/block_helpers.h"
 
@@ -40,6 +43,17 @@ protected:
 
     std::string ReadMap(const std::string& name) const { return testworld::ReadFile(MapPath(name).string()); }
 
+    // The temporary files of saves ("<file>.XXXXXX.part") still in the folder.
+    std::vector<std::string> TemporaryFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(MapPath(""))) {
+            if (entry.path().extension() == ".part")
+                names.push_back(entry.path().filename());
+        }
+        return names;
+    }
+
     // The map as the writer sees it.
     std::string SavedText()
     {
@@ -49,6 +63,27 @@ protected:
 
     std::filesystem::path root;
     std::filesystem::path previousFolder;
+};
+
+// While it lives the program can open no more files, as when it holds too many: a save
+// then fails where it makes its new file, with the system's reason.
+class NoFileLeft {
+public:
+    NoFileLeft()
+    {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        close(lowestFree);
+        rlimit limit = saved;
+        limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~NoFileLeft() { setrlimit(RLIMIT_NOFILE, &saved); }
+    NoFileLeft(const NoFileLeft&) = delete;
+    NoFileLeft& operator=(const NoFileLeft&) = delete;
+
+private:
+    rlimit saved = {};
 };
 
 }  // namespace blocktest

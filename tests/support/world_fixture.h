@@ -101,7 +101,8 @@ protected:
         gTimer.Init();
         logPath = ::testing::TempDir() + "world_test_log_" + std::to_string(getpid()) + ".txt";
         gLog.logFile.close();
-        gLog.Init(logPath.c_str());
+        std::string reason;
+        EXPECT_TRUE(gLog.Init(reason, logPath.c_str())) << reason;
         gLog.screenLines.clear();
 
         ResetUpperLayers();

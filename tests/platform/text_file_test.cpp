@@ -1,0 +1,228 @@
+// Whole files replaced beside what else shares their folder: another copy of the game
+// saving the same file, and what killed saves and strangers left there.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/text_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Holds a save at its flush to the disk, the moment its whole text is written and not
+// yet in place, until the test lets it go. A save that ends without a flush counts as
+// having arrived, so a broken save cannot keep the test waiting.
+class FlushGate {
+public:
+    void Arrive()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open; });
+    }
+    // The save ended, flushed or not: nothing is held any more.
+    void Leave()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        arrived = open = true;
+        changed.notify_all();
+    }
+    void WaitForArrival()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return arrived; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool open = false;
+};
+
+thread_local FlushGate* tGate = nullptr;
+
+}  // namespace
+
+// Every flush of this program passes here: a thread with a gate stops at it first.
+extern "C" int fsync(int descriptor)
+{
+    if (tGate)
+        tGate->Arrive();
+    return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/text_file_XXXXXX";
+        root = mkdtemp(pattern);
+        folder = root / "saves";
+        fs::create_directory(folder);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename());
+        return names;
+    }
+
+    fs::path root;
+    fs::path folder;
+};
+
+// One copy of the game saving a file.
+struct Writer {
+    explicit Writer(const std::string& text) : text(text) {}
+
+    void Start(const fs::path& file, bool held)
+    {
+        thread = std::thread([this, file, held] {
+            tGate = held ? &gate : nullptr;
+            std::string error;
+            saved = ReplaceTextFile(file.string(), text, error);
+            this->error = error;
+            tGate = nullptr;
+            gate.Leave();
+        });
+        if (held)
+            gate.WaitForArrival();
+    }
+    void Finish()
+    {
+        gate.Open();
+        thread.join();
+    }
+
+    std::string text;
+    FlushGate gate;
+    std::thread thread;
+    bool saved = false;
+    std::string error;
+};
+
+// Whose whole text the file holds, if anyone's.
+std::string Whose(const std::string& text, const Writer& first, const Writer& second)
+{
+    if (text == first.text)
+        return "the first's";
+    if (text == second.text)
+        return "the second's";
+    return "no one's: " + std::to_string(text.size()) + " bytes";
+}
+
+// Two copies of the game save one file at once, each held at its flush while the other
+// goes on, in both orders. Each save succeeds, and the file is whole: the text of the
+// one that finished last. No temporary file is left.
+TEST_F(TextFileTest, TwoWritersOfOneFileLeaveTheWholeTextOfTheLastOne)
+{
+    const struct {
+        const char* order;
+        bool secondHeld;     // the second waits at its flush too, and the first goes on first
+        bool firstIsLast;
+    } orders[] = {
+        {"the second saves whole while the first waits", false, true},
+        {"both wait, the first goes on first", true, false},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.order);
+        const fs::path file = folder / "gamestate.db";
+        std::ofstream(file) << "the old file\n";
+        Writer first(std::string(64 * 1024, 'a') + "\n");
+        Writer second(std::string(1000, 'b') + "\n");
+
+        first.Start(file, true);
+        second.Start(file, order.secondHeld);
+        if (order.secondHeld) {
+            first.Finish();
+            second.Finish();
+        } else {
+            second.Finish();
+            first.Finish();
+        }
+
+        EXPECT_TRUE(first.saved) << first.error;
+        EXPECT_TRUE(second.saved) << second.error;
+        EXPECT_EQ(Whose(ReadFile(file), first, second), order.firstIsLast ? "the first's" : "the second's");
+        EXPECT_EQ(Names(), std::set<std::string>{"gamestate.db"});
+    }
+}
+
+// What killed saves and strangers left beside the file. A save sweeps away only what a
+// killed save of that file left: a regular file named as its temporary files are, that
+// no living save holds. Everything else stays as it was, and no link is followed out of
+// the folder.
+TEST_F(TextFileTest, ASaveRemovesOnlyWhatKilledSavesOfItsFileLeft)
+{
+    const fs::path outside = root / "outside.txt";
+    std::ofstream(outside) << "not the game's\n";
+    const auto regular = [](const fs::path& path) { std::ofstream(path) << "left over\n"; };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool kept;
+    } entries[] = {
+        {"save.txt.Ab12Cd.part", regular, false},  // a killed save's
+        {"save.txt.Xy34Zw.part", regular, true},   // a living save's: locked below
+        {"save.txt.Qw56Er.part", [](const fs::path& path) { fs::create_directories(path / "inside"); }, true},
+        {"save.txt.Ty78Ui.part", [&](const fs::path& path) { fs::create_symlink(outside, path); }, true},
+        {"save.txt.part", [&](const fs::path& path) { fs::create_symlink(outside, path); }, true},
+        {"save.txt.Ab12C.part", regular, true},
+        {"save.txt.Ab-2Cd.part", regular, true},
+        {"save.txt.Ab12Cd.part~", regular, true},
+        {"other.txt.Ab12Cd.part", regular, true},
+    };
+    std::set<std::string> kept{"save.txt"};
+    for (const auto& entry : entries) {
+        entry.make(folder / entry.name);
+        if (entry.kept)
+            kept.insert(entry.name);
+    }
+    const int living = open((folder / "save.txt.Xy34Zw.part").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(living, LOCK_EX), 0);
+
+    std::string error;
+    EXPECT_TRUE(ReplaceTextFile((folder / "save.txt").string(), "the new file\n", error)) << error;
+
+    EXPECT_EQ(ReadFile(folder / "save.txt"), "the new file\n");
+    EXPECT_EQ(Names(), kept);
+    EXPECT_EQ(ReadFile(outside), "not the game's\n");
+    EXPECT_EQ(ReadFile(folder / "save.txt.Xy34Zw.part"), "left over\n");
+    EXPECT_TRUE(fs::is_directory(folder / "save.txt.Qw56Er.part" / "inside"));
+    EXPECT_TRUE(fs::is_symlink(folder / "save.txt.part"));
+    close(living);
+}
+
+}  // namespace
