@@ -83,33 +83,32 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
     return opened;
 }
 
-int SoundManager::OpenLoop(const char* path)
+int SoundManager::OpenOnce(std::map<std::string, StreamInfo*>& opened, const char* path)
 {
     if (!enabled)
         return -1;
-    const auto found = loops.find(path);
-    if (found != loops.end())
+    const auto found = opened.find(path);
+    if (found != opened.end())
         return static_cast<int>(found->second->source);
     StreamInfo* stream = OpenStream(path);
     if (!stream)
         return -1;
-    loops[path] = stream;
-    fades[stream->source] = Fade{0.0f, 0.0f, 1.0f};
+    opened[path] = stream;
     return static_cast<int>(stream->source);
+}
+
+int SoundManager::OpenLoop(const char* path)
+{
+    const int source = OpenOnce(loops, path);
+    // A new loop waits at full gain, unfaded; one opened before keeps its fade.
+    if (source >= 0)
+        fades.try_emplace(static_cast<unsigned>(source), Fade{0.0f, 0.0f, 1.0f});
+    return source;
 }
 
 int SoundManager::OpenEffect(const char* path)
 {
-    if (!enabled)
-        return -1;
-    const auto found = effects.find(path);
-    if (found != effects.end())
-        return static_cast<int>(found->second->source);
-    StreamInfo* stream = OpenStream(path);
-    if (!stream)
-        return -1;
-    effects[path] = stream;
-    return static_cast<int>(stream->source);
+    return OpenOnce(effects, path);
 }
 
 bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)
