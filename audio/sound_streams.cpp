@@ -70,8 +70,17 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
         return nullptr;
     }
     stream->format = stream->info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    // A device has only so many sources: past them no id comes back, and a stream kept
+    // under none would take the place of another.
+    alGetError();
     alGenBuffers(kBufferCount, stream->buffers);
     alGenSources(1, &stream->source);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(kBufferCount, stream->buffers);
+        ov_clear(&stream->file);
+        gLog.Print(Log::kFile, "Could not play Ogg stream: %s: no OpenAL source left.", path);
+        return nullptr;
+    }
     const ALuint source = stream->source;
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);

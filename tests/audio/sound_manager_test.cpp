@@ -314,3 +314,32 @@ TEST_F(SoundTest, ADamagedStreamPlaysWhatItCanAndLogsOnlyItsFirstErrors)
     EXPECT_GT(SourceInt(effect, AL_BUFFERS_QUEUED), 0);
     EXPECT_EQ(LogLines(), std::vector<std::string>(SoundManager::kMaxReadErrors, "sound error"));
 }
+
+// A device has only so many sources (OpenAL Soft's setting, here 2): a stream past them
+// is refused with a line, and those opened before play on. OpenAL Soft reads its
+// settings once per process, as CTest runs every test.
+TEST_F(SoundTest, AStreamPastTheDevicesSourcesIsRefused)
+{
+    const std::string settings = WriteFile("alsoft.conf", "[general]\nsources = 2\n");
+    setenv("ALSOFT_CONF", settings.c_str(), 1);
+    ASSERT_TRUE(sound.Init());
+    std::vector<std::string> paths;
+    std::vector<int> sources;
+    for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) {
+        paths.push_back(WriteMono(name, 1000));
+        sources.push_back(sound.OpenEffect(paths.back().c_str()));
+    }
+    unsetenv("ALSOFT_CONF");
+    EXPECT_GE(sources[0], 0);
+    EXPECT_GE(sources[1], 0);
+    EXPECT_EQ(sources[2], -1);
+    EXPECT_EQ(sources[3], -1);
+    EXPECT_EQ(sound.streams.size(), 2u);
+    EXPECT_EQ(sound.effects.size(), 2u);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Could not play Ogg stream: " + paths[2] + ": no OpenAL source left.",
+                                                    "Could not play Ogg stream: " + paths[3] + ": no OpenAL source left."}));
+    sound.Restart(sources[0], true);
+    Frame(0.1f);
+    EXPECT_EQ(SourceInt(sources[0], AL_BUFFERS_QUEUED), 1);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
