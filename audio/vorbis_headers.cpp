@@ -47,16 +47,19 @@ long LatticeValues(long entries, long dimensions)
 bool SkipLengths(oggpack_buffer& bits, long entries)
 {
     if (oggpack_read(&bits, 1) == 0) {
+        // Every entry takes a bit at least: fewer left, and libvorbis stops here too.
         const long sparse = oggpack_read(&bits, 1);
-        if ((entries * (sparse == 1 ? 1 : 5) + 7) / 8 > bits.storage - oggpack_bytes(&bits))
+        if ((entries + 7) / 8 > bits.storage - oggpack_bytes(&bits))
             return false;
         for (long i = 0; i < entries; ++i) {
-            if ((sparse == 0 || oggpack_read(&bits, 1) == 1) && oggpack_read(&bits, 5) < 0)
+            if ((sparse == 0 || oggpack_read(&bits, 1) != 0) && oggpack_read(&bits, 5) < 0)
                 return false;
         }
-        return sparse >= 0;
+        return true;
     }
     long length = oggpack_read(&bits, 5) + 1;
+    if (length == 0)
+        return false;
     for (long i = 0; i < entries; ++length) {
         const long count = oggpack_read(&bits, static_cast<int>(BitsFor(entries - i)));
         if (count < 0 || length > 32 || count > entries - i || (count > 0 && (count - 1) >> (length - 1) > 1))
