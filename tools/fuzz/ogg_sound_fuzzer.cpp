@@ -23,7 +23,7 @@ constexpr int kInputsPerDevice = 128;
 
 // What a sound file costs is bounded, not only its size: a file under the size cap whose
 // codebooks took libvorbis 1.1 GB passed libFuzzer's default limit of 2 GB. The fuzzer
-// itself levels off near 350 MB (the address sanitizer keeps 256 MB of freed memory).
+// itself levels off near 400 MB (the address sanitizer keeps 256 MB of freed memory).
 constexpr const char* kRssLimitFlag = "-rss_limit_mb=768";
 
 SoundManager gSound;
