@@ -20,18 +20,43 @@ enum class CodeLengths {
 
 namespace attack {
 
-inline void WriteTag(oggpack_buffer& bits, int type)
-{
-    oggpack_write(&bits, static_cast<unsigned long>(type), 8);
-    for (const char letter : std::string("vorbis"))
-        oggpack_write(&bits, static_cast<unsigned char>(letter), 8);
-}
+// Bits from the low end of each byte up, as Vorbis packs them. libogg's own packer grows
+// its buffer 256 bytes at a time, which takes minutes for megabytes under the sanitizers.
+class Bits {
+public:
+    void Write(unsigned long value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Bit((value >> i) & 1);
+    }
+    void Zeros(long count)
+    {
+        for (; count > 0 && used < 8; --count)
+            Bit(0);
+        bytes.append(static_cast<size_t>(count / 8), '\0');
+        for (count %= 8; count > 0; --count)
+            Bit(0);
+    }
+    std::string bytes;
 
-inline void WriteZeroBits(oggpack_buffer& bits, long count)
+private:
+    void Bit(unsigned long bit)
+    {
+        if (used == 8) {
+            bytes.push_back('\0');
+            used = 0;
+        }
+        bytes.back() = static_cast<char>(static_cast<unsigned char>(bytes.back()) | bit << used);
+        ++used;
+    }
+    int used = 8;  // bits of the last byte taken
+};
+
+inline void WriteTag(Bits& bits, int type)
 {
-    for (; count >= 32; count -= 32)
-        oggpack_write(&bits, 0, 32);
-    oggpack_write(&bits, 0, static_cast<int>(count));
+    bits.Write(static_cast<unsigned long>(type), 8);
+    for (const char letter : std::string("vorbis"))
+        bits.Write(static_cast<unsigned char>(letter), 8);
 }
 
 inline int BitsFor(long value)
@@ -43,35 +68,35 @@ inline int BitsFor(long value)
 }
 
 // libvorbis keeps a byte of length for each entry, and a long for each sparse value.
-inline void WriteCodebook(oggpack_buffer& bits, long entries, CodeLengths lengths)
+inline void WriteCodebook(Bits& bits, long entries, CodeLengths lengths)
 {
-    oggpack_write(&bits, 0x564342, 24);  // sync pattern
-    oggpack_write(&bits, 1, 16);         // dimensions
-    oggpack_write(&bits, static_cast<unsigned long>(entries), 24);
+    bits.Write(0x564342, 24);  // sync pattern
+    bits.Write(1, 16);         // dimensions
+    bits.Write(static_cast<unsigned long>(entries), 24);
     if (lengths == CodeLengths::kOrdered) {
         // Codes as long as the entries need; all of them in one count.
-        oggpack_write(&bits, 1, 1);
-        oggpack_write(&bits, static_cast<unsigned long>(BitsFor(entries) - 1), 5);
-        oggpack_write(&bits, static_cast<unsigned long>(entries), BitsFor(entries));
-        oggpack_write(&bits, 0, 4);  // no values
+        bits.Write(1, 1);
+        bits.Write(static_cast<unsigned long>(BitsFor(entries) - 1), 5);
+        bits.Write(static_cast<unsigned long>(entries), BitsFor(entries));
+        bits.Write(0, 4);  // no values
         return;
     }
-    oggpack_write(&bits, 0, 1);  // unordered
-    oggpack_write(&bits, 1, 1);  // sparse
-    WriteZeroBits(bits, entries);
-    oggpack_write(&bits, 2, 4);  // one value per entry and dimension
-    oggpack_write(&bits, 0, 32);  // minimum
-    oggpack_write(&bits, 0, 32);  // delta
-    oggpack_write(&bits, 0, 4);   // one bit per value
-    oggpack_write(&bits, 0, 1);   // not a sequence
-    WriteZeroBits(bits, entries);
+    bits.Write(0, 1);  // unordered
+    bits.Write(1, 1);  // sparse
+    bits.Zeros(entries);
+    bits.Write(2, 4);   // one value per entry and dimension
+    bits.Write(0, 32);  // minimum
+    bits.Write(0, 32);  // delta
+    bits.Write(0, 4);   // one bit per value
+    bits.Write(0, 1);   // not a sequence
+    bits.Zeros(entries);
 }
 
-inline void AppendPages(ogg_stream_state& stream, oggpack_buffer& bits, long packetNumber, std::string& file)
+inline void AppendPages(ogg_stream_state& stream, Bits& bits, long packetNumber, std::string& file)
 {
     ogg_packet packet{};
-    packet.packet = oggpack_get_buffer(&bits);
-    packet.bytes = oggpack_bytes(&bits);
+    packet.packet = reinterpret_cast<unsigned char*>(bits.bytes.data());
+    packet.bytes = static_cast<long>(bits.bytes.size());
     packet.b_o_s = packetNumber == 0;
     packet.packetno = packetNumber;
     ogg_stream_packetin(&stream, &packet);
@@ -80,7 +105,7 @@ inline void AppendPages(ogg_stream_state& stream, oggpack_buffer& bits, long pac
         file.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
         file.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
     }
-    oggpack_reset(&bits);
+    bits = Bits();
 }
 
 }  // namespace attack
@@ -93,32 +118,30 @@ inline std::string CodebookAttack(int books, long entries, CodeLengths lengths, 
     std::string file;
     ogg_stream_state stream;
     ogg_stream_init(&stream, serial);
-    oggpack_buffer bits;
-    oggpack_writeinit(&bits);
+    attack::Bits bits;
 
     attack::WriteTag(bits, 1);
-    oggpack_write(&bits, 0, 32);      // version
-    oggpack_write(&bits, 1, 8);       // channels
-    oggpack_write(&bits, 44100, 32);  // rate
-    attack::WriteZeroBits(bits, 3 * 32);  // no bitrates
-    oggpack_write(&bits, 8, 4);       // short blocks of 256
-    oggpack_write(&bits, 11, 4);      // long blocks of 2048
-    oggpack_write(&bits, 1, 1);       // framing
+    bits.Write(0, 32);      // version
+    bits.Write(1, 8);       // channels
+    bits.Write(44100, 32);  // rate
+    bits.Zeros(3 * 32);     // no bitrates
+    bits.Write(8, 4);       // short blocks of 256
+    bits.Write(11, 4);      // long blocks of 2048
+    bits.Write(1, 1);       // framing
     attack::AppendPages(stream, bits, 0, file);
 
     attack::WriteTag(bits, 3);
-    oggpack_write(&bits, 0, 32);  // no vendor
-    oggpack_write(&bits, 0, 32);  // no comments
-    oggpack_write(&bits, 1, 1);   // framing
+    bits.Write(0, 32);  // no vendor
+    bits.Write(0, 32);  // no comments
+    bits.Write(1, 1);   // framing
     attack::AppendPages(stream, bits, 1, file);
 
     attack::WriteTag(bits, 5);
-    oggpack_write(&bits, static_cast<unsigned long>(books - 1), 8);
+    bits.Write(static_cast<unsigned long>(books - 1), 8);
     for (int book = 0; book < books; ++book)
         attack::WriteCodebook(bits, entries, lengths);
     attack::AppendPages(stream, bits, 2, file);
 
-    oggpack_writeclear(&bits);
     ogg_stream_clear(&stream);
     return file;
 }
