@@ -84,6 +84,9 @@ private:
     // Opens the file as a stream with its buffers and source, kept in `streams`; null
     // when it cannot play.
     StreamInfo* OpenStream(const char* path);
+    // OpenLoop's and OpenEffect's work, with their map: the path's source there, else a
+    // stream opened and entered under the path; -1 when sound is off or it cannot play.
+    int OpenOnce(std::map<std::string, StreamInfo*>& opened, const char* path);
     // Stops the stream and queues it afresh, from the start or from where it stands.
     void Play(StreamInfo& stream, bool rewind);
     // A loop's refill and its fade step for one frame.

@@ -5,6 +5,7 @@
 
 #include "app/log.h"
 #include "audio/sound_manager.h"
+#include "audio/vorbis_headers.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 
@@ -13,13 +14,41 @@ namespace {
 constexpr int kBytesPerSample = 2;  // 16-bit PCM
 constexpr int kMaxChannels = 2;     // mono or stereo: what the buffers' formats hold
 
+// Why vorbisfile would not open a stream, in words and by its name.
+const char* OpenFailure(int result)
+{
+    switch (result) {
+    case OV_EREAD:
+        return "the file could not be read (OV_EREAD)";
+    case OV_ENOTVORBIS:
+        return "not Vorbis data (OV_ENOTVORBIS)";
+    case OV_EVERSION:
+        return "a Vorbis version this decoder does not know (OV_EVERSION)";
+    case OV_EBADHEADER:
+        return "a damaged or missing Vorbis header (OV_EBADHEADER)";
+    case OV_EFAULT:
+        return "a fault inside the decoder (OV_EFAULT)";
+    default:
+        return "an error the decoder does not name";
+    }
+}
+
 }  // namespace
 
 SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
 {
     FILE* file = nullptr;
     std::string reason;
-    const FileStatus status = OpenRegularFile(HostPath(path), kMaxFileBytes, file, reason);
+    FileStatus status = OpenRegularFile(HostPath(path), kMaxFileBytes, file, reason);
+    // Music and effects alike: the headers' cost is bounded before vorbisfile reads them.
+    if (file) {
+        reason = VorbisHeadersTooLarge(file);
+        if (!reason.empty()) {
+            std::fclose(file);
+            file = nullptr;
+            status = FileStatus::kRefused;
+        }
+    }
     if (!file) {
         if (status == FileStatus::kRefused)
             gLog.Print(Log::kFile, "Could not open Ogg file: %s: %s.", path, reason.c_str());
@@ -28,9 +57,10 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
         return nullptr;
     }
     auto stream = std::make_unique<StreamInfo>();
-    if (ov_open_callbacks(file, &stream->file, nullptr, 0, OV_CALLBACKS_DEFAULT) < 0) {
+    if (const int result = ov_open_callbacks(file, &stream->file, nullptr, 0, OV_CALLBACKS_DEFAULT); result < 0) {
         std::fclose(file);
         gLog.Print(Log::kFile, "Could not open Ogg stream.");
+        gLog.Print(Log::kFile, "%s: %s.", path, OpenFailure(result));
         return nullptr;
     }
     stream->info = ov_info(&stream->file, -1);
@@ -40,8 +70,17 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
         return nullptr;
     }
     stream->format = stream->info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    // A device has only so many sources: past them no id comes back, and a stream kept
+    // under none would take the place of another.
+    alGetError();
     alGenBuffers(kBufferCount, stream->buffers);
     alGenSources(1, &stream->source);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(kBufferCount, stream->buffers);
+        ov_clear(&stream->file);
+        gLog.Print(Log::kFile, "Could not play Ogg stream: %s: no OpenAL source left.", path);
+        return nullptr;
+    }
     const ALuint source = stream->source;
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
@@ -53,33 +92,32 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
     return opened;
 }
 
-int SoundManager::OpenLoop(const char* path)
+int SoundManager::OpenOnce(std::map<std::string, StreamInfo*>& opened, const char* path)
 {
     if (!enabled)
         return -1;
-    const auto found = loops.find(path);
-    if (found != loops.end())
+    const auto found = opened.find(path);
+    if (found != opened.end())
         return static_cast<int>(found->second->source);
     StreamInfo* stream = OpenStream(path);
     if (!stream)
         return -1;
-    loops[path] = stream;
-    fades[stream->source] = Fade{0.0f, 0.0f, 1.0f};
+    opened[path] = stream;
     return static_cast<int>(stream->source);
+}
+
+int SoundManager::OpenLoop(const char* path)
+{
+    const int source = OpenOnce(loops, path);
+    // A new loop waits at full gain, unfaded; one opened before keeps its fade.
+    if (source >= 0)
+        fades.try_emplace(static_cast<unsigned>(source), Fade{0.0f, 0.0f, 1.0f});
+    return source;
 }
 
 int SoundManager::OpenEffect(const char* path)
 {
-    if (!enabled)
-        return -1;
-    const auto found = effects.find(path);
-    if (found != effects.end())
-        return static_cast<int>(found->second->source);
-    StreamInfo* stream = OpenStream(path);
-    if (!stream)
-        return -1;
-    effects[path] = stream;
-    return static_cast<int>(stream->source);
+    return OpenOnce(effects, path);
 }
 
 bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)

@@ -66,6 +66,12 @@ protected:
         EXPECT_TRUE(WriteOgg(path, kRate, channels, quality, &error)) << error;
         return path;
     }
+    // Writes the bytes as a file into the folder; its path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return (folder / name).string();
+    }
     std::string WriteMono(const std::string& name, int frames, float frequency = 450.0f) const
     {
         return WriteStream(name, {Tone(frames, frequency)});

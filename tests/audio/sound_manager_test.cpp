@@ -1,7 +1,10 @@
 // The sound manager's streams and queues on OpenAL Soft's null driver.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <fstream>
 
+#include "tests/audio/codebook_attack.h"
 #include "tests/audio/sound_fixture.h"
 
 using testsound::SoundTest;
@@ -19,6 +22,14 @@ bool WhilePlaying(Condition condition)
         usleep(5000);
     }
     return false;
+}
+
+// The process's peak resident memory so far.
+long PeakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 }  // namespace
@@ -198,27 +209,40 @@ TEST_F(SoundTest, AGainSetDuringAFadeCarriesTheFadeOnFromThere)
 TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
 {
     ASSERT_TRUE(sound.Init());
-    const std::string garbage = (folder / "garbage.ogg").string();
-    std::ofstream(garbage) << std::string(5000, 'x');
-    const std::string truncated = (folder / "truncated.ogg").string();
+    const std::string garbage = WriteFile("garbage.ogg", std::string(5000, 'x'));
+    std::string truncated;
     {
         const std::string whole = WriteMono("whole.ogg", 5000);
         std::ifstream in(whole, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(truncated, std::ios::binary) << bytes.substr(0, 60);
+        truncated = WriteFile("truncated.ogg", bytes.substr(0, 60));
     }
     const std::vector<std::vector<float>> sixChannels(6, testsound::Tone(4000, 450.0f));
     const std::string surround = WriteStream("surround.ogg", sixChannels);
     const std::string missing = (folder / "missing.ogg").string();
+    // A setup header that ends after its codebooks; then headers past what the game's
+    // sounds need: many bytes of them, codebooks said in a few bytes, and a chain of two
+    // streams whose headers only together are too large.
+    using testsound::CodebookAttack;
+    using testsound::CodeLengths;
+    const std::string unfinished = WriteFile("unfinished.ogg", CodebookAttack(1, 1000, CodeLengths::kSparse));
+    const std::string wordy = WriteFile("wordy.ogg", CodebookAttack(1, 300000, CodeLengths::kSparse));
+    const std::string terse = WriteFile("terse.ogg", CodebookAttack(16, 1 << 20, CodeLengths::kOrdered));
+    const std::string chain = WriteFile("chain.ogg", CodebookAttack(1, 150000, CodeLengths::kSparse, 1) +
+                                                         CodebookAttack(1, 150000, CodeLengths::kSparse, 2));
 
     const struct {
         std::string path;
-        std::string line;
+        std::vector<std::string> lines;  // for each open
     } cases[] = {
-        {missing, "Could not open Ogg file: " + missing + "."},
-        {garbage, "Could not open Ogg stream."},
-        {truncated, "Could not open Ogg stream."},
-        {surround, "Could not play Ogg stream of 6 channels: " + surround + "."},
+        {missing, {"Could not open Ogg file: " + missing + "."}},
+        {garbage, {"Could not open Ogg stream.", garbage + ": not Vorbis data (OV_ENOTVORBIS)."}},
+        {truncated, {"Could not open Ogg stream.", truncated + ": not Vorbis data (OV_ENOTVORBIS)."}},
+        {unfinished, {"Could not open Ogg stream.", unfinished + ": a damaged or missing Vorbis header (OV_EBADHEADER)."}},
+        {surround, {"Could not play Ogg stream of 6 channels: " + surround + "."}},
+        {wordy, {"Could not open Ogg file: " + wordy + ": holds Vorbis headers of more than 65536 bytes."}},
+        {terse, {"Could not open Ogg file: " + terse + ": holds Vorbis codebooks of more than 262144 values."}},
+        {chain, {"Could not open Ogg file: " + chain + ": holds Vorbis headers of more than 65536 bytes."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -226,12 +250,40 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
         EXPECT_EQ(sound.OpenLoop(c.path.c_str()), -1);
         EXPECT_EQ(sound.OpenEffect(c.path.c_str()), -1);
         const std::vector<std::string> lines = LogLines();
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
-                  std::vector<std::string>(2, c.line));
+        std::vector<std::string> expected = c.lines;
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()), expected);
     }
     EXPECT_TRUE(sound.streams.empty());
     EXPECT_TRUE(sound.loops.empty());
     EXPECT_TRUE(sound.effects.empty());
+}
+
+// libvorbis takes several bytes for every codebook entry while it reads a setup header,
+// and entries can cost a file two bits each or nothing at all: a sound file of the
+// allowed size once took over a gigabyte. Refused unread, such files cost no more than
+// a sound that plays.
+TEST_F(SoundTest, HugeCodebooksCostNoMoreMemoryThanASoundThatPlays)
+{
+    ASSERT_TRUE(sound.Init());
+    using testsound::CodebookAttack;
+    using testsound::CodeLengths;
+    using testsound::kMaxCodebookEntries;
+    // Some 220 and 270 MB for libvorbis, from 6.3 MB and 400 bytes.
+    const std::string files[] = {
+        WriteFile("sparse.ogg", CodebookAttack(3, kMaxCodebookEntries, CodeLengths::kSparse)),
+        WriteFile("ordered.ogg", CodebookAttack(32, kMaxCodebookEntries, CodeLengths::kOrdered)),
+    };
+    const std::string clean = WriteMono("clean.ogg", 3 * testsound::kMonoFramesPerBuffer);
+    ASSERT_GE(sound.OpenLoop(clean.c_str()), 0);
+    ASSERT_GE(sound.OpenEffect(clean.c_str()), 0);
+    const long cleanPeak = PeakMemoryKb();
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(sound.OpenLoop(file.c_str()), -1);
+        EXPECT_EQ(sound.OpenEffect(file.c_str()), -1);
+        EXPECT_LT(PeakMemoryKb() - cleanPeak, 16 * 1024);
+    }
 }
 
 TEST_F(SoundTest, ReleaseClosesEveryStreamAndTheDevice)
@@ -261,4 +313,33 @@ TEST_F(SoundTest, ADamagedStreamPlaysWhatItCanAndLogsOnlyItsFirstErrors)
     sound.Restart(effect, false);
     EXPECT_GT(SourceInt(effect, AL_BUFFERS_QUEUED), 0);
     EXPECT_EQ(LogLines(), std::vector<std::string>(SoundManager::kMaxReadErrors, "sound error"));
+}
+
+// A device has only so many sources (OpenAL Soft's setting, here 2): a stream past them
+// is refused with a line, and those opened before play on. OpenAL Soft reads its
+// settings once per process, as CTest runs every test.
+TEST_F(SoundTest, AStreamPastTheDevicesSourcesIsRefused)
+{
+    const std::string settings = WriteFile("alsoft.conf", "[general]\nsources = 2\n");
+    setenv("ALSOFT_CONF", settings.c_str(), 1);
+    ASSERT_TRUE(sound.Init());
+    std::vector<std::string> paths;
+    std::vector<int> sources;
+    for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) {
+        paths.push_back(WriteMono(name, 1000));
+        sources.push_back(sound.OpenEffect(paths.back().c_str()));
+    }
+    unsetenv("ALSOFT_CONF");
+    EXPECT_GE(sources[0], 0);
+    EXPECT_GE(sources[1], 0);
+    EXPECT_EQ(sources[2], -1);
+    EXPECT_EQ(sources[3], -1);
+    EXPECT_EQ(sound.streams.size(), 2u);
+    EXPECT_EQ(sound.effects.size(), 2u);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Could not play Ogg stream: " + paths[2] + ": no OpenAL source left.",
+                                                    "Could not play Ogg stream: " + paths[3] + ": no OpenAL source left."}));
+    sound.Restart(sources[0], true);
+    Frame(0.1f);
+    EXPECT_EQ(SourceInt(sources[0], AL_BUFFERS_QUEUED), 1);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }

@@ -18,7 +18,13 @@ namespace {
 
 // Opening and closing the device takes a quarter of a second: the manager keeps the
 // streams of this many inputs, each under a name of its own, before it starts afresh.
-constexpr int kInputsPerDevice = 256;
+// Each input takes two of the device's 256 sources.
+constexpr int kInputsPerDevice = 128;
+
+// What a sound file costs is bounded, not only its size: a file under the size cap whose
+// codebooks took libvorbis 1.1 GB passed libFuzzer's default limit of 2 GB. The fuzzer
+// itself levels off near 400 MB (the address sanitizer keeps 256 MB of freed memory).
+constexpr const char* kRssLimitFlag = "-rss_limit_mb=768";
 
 SoundManager gSound;
 int gInputs = 0;
@@ -27,7 +33,7 @@ int gInputs = 0;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzzfolder::InputsUpTo(SoundManager::kMaxFileBytes, argc, argv);
+    fuzzfolder::DefaultFlags({fuzzfolder::MaxLenFlag(SoundManager::kMaxFileBytes), kRssLimitFlag}, argc, argv);
     fuzzfolder::WorkInTemporaryGameFolder();
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ALSOFT_LOGLEVEL", "0", 1);
