@@ -92,14 +92,14 @@ std::vector<Structure*> BuildStructures(const BlockStateFile& file)
 
 }  // namespace
 
-bool GameState::SaveBlocks(const char* name)
+bool GameState::SaveBlocks(const char* name, int failureFlags)
 {
     const auto readBack = [](std::string_view text, std::string& error) {
         BlockStateFile file;
         return ParseBlockStateFile(text, file, error);
     };
     return SaveBlockStateText(BlockStatePath(name), FormatBlockStateFile(CaptureMap(structures)), readBack,
-                              Log::kFile | Log::kScreen);
+                              failureFlags);
 }
 
 bool GameState::LoadBlocks(const char* name)

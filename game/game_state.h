@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 
+#include "app/log.h"
 #include "scene/scene_layers.h"
 
 class Block;
@@ -141,8 +142,8 @@ public:
 
     // Block-state files under "../assets/blockstates/".
     // Writes the block map to the named file, replacing it only once the new one is
-    // complete; false (and a log line) if it could not be written.
-    bool SaveBlocks(const char* name);
+    // complete; false if it could not be written, with a line where failureFlags send it.
+    bool SaveBlocks(const char* name, int failureFlags = Log::kFile | Log::kScreen);
     // Replaces the block map with the named file's, the hero back at checkpoint 0 and no
     // hover or drag. A file that is missing or malformed is logged and changes nothing.
     bool LoadBlocks(const char* name);

@@ -82,7 +82,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         gSoundManager.Update();
     }
 
-    // A failed save has logged itself; the exit goes on.
-    gGameState.SaveBlocks("gamestate.db");
+    // The window is gone, so a failed exit save is said on stderr besides the log; the
+    // exit goes on.
+    gGameState.SaveBlocks("gamestate.db", Log::kFile | Log::kDebugger);
     return 0;
 }

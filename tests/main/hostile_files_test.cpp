@@ -218,4 +218,22 @@ TEST_F(HostileFilesTest, WhereTheGameWritesNothingIsFollowedOrWaitedOnAndEverySa
     }
 }
 
+// The exit save comes after the window is gone, so where it fails, stderr says why.
+TEST_F(HostileFilesTest, AnExitSaveThatFailsSaysWhyOnStderr)
+{
+    errorFile = folder.root / "stderr.txt";
+    const fs::path saved = folder.blockStates / "gamestate.db";
+    fs::remove_all(saved);
+    fs::create_directory(saved);
+    std::ofstream(scriptPath) << "frames\n10 close\n";
+
+    GameProcess game("SkyMender-1024x768-windowed", folder.bin, {}, errorFile);
+    game.SetDeadline(kShortRunDeadline);
+    EXPECT_EQ(game.WaitForExit(), 0) << (game.Hung() ? "the game hung" : "it did not end cleanly");
+
+    EXPECT_TRUE(FileHasLine(errorFile, "Could not save gamestate file: ../assets/blockstates/gamestate.db: Is a directory"))
+        << ReadFile(errorFile);
+    EXPECT_TRUE(fs::is_directory(saved));
+}
+
 }  // namespace
