@@ -452,11 +452,18 @@ TEST_F(FullScreenTest, RightAfterTheStartOnlyTheButtonUnderTheStillPointerGlows)
             ADD_FAILURE() << name << ": " << notShown;
             continue;
         }
+        // One picture with both, since the first frames of a start may show neither.
         const std::vector<Point> exit = BesideTheCaption(c, kExitTop);
-        EXPECT_TRUE(run.game->RunsUntil([&] { return NoneIs(ColoursAt(run.server.Read(), c, exit), IsButtonRed); },
-                                        kAnswerLimit))
-            << name << ": \"Exit\" under the pointer does not glow: " << run.WhyNot();
-        EXPECT_EQ(Mismatch(run.server.Read(), c), "") << name;
+        std::string lastSeen;
+        EXPECT_TRUE(run.game->RunsUntil(
+            [&] {
+                const Screen screen = run.server.Read();
+                const bool exitGlows = NoneIs(ColoursAt(screen, c, exit), IsButtonRed);
+                lastSeen = exitGlows ? Mismatch(screen, c) : "\"Exit\" under the pointer does not glow";
+                return lastSeen.empty();
+            },
+            kAnswerLimit))
+            << name << ": " << run.WhyNot() << "; last seen: " << lastSeen;
         EXPECT_EQ(run.game->Terminate(), 0) << name << ": " << ReadFile(run.Errors());
     }
 }
