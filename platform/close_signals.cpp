@@ -14,22 +14,25 @@ bool gListening = false;
 // Which of kCloseSignals this program catches.
 bool gCaught[sizeof kCloseSignals / sizeof kCloseSignals[0]] = {};
 
-// From now on the signal does what it does by default: it ends the program.
+// From now on the signal does what it does by default, it ends the program; all but a
+// hangup, which is ignored: closing a terminal sends a second one (the shell's to its
+// jobs, then the kernel's as the shell ends), which must not cut the exit save short.
 void GiveBack(int signal)
 {
     struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
+    fallback.sa_handler = signal == SIGHUP ? SIG_IGN : SIG_DFL;
     sigaction(signal, &fallback, nullptr);
 }
 
-// The next close signal ends the program at once: a close that never ends, such as a
-// save that waits for ever, cannot keep it. One that reached another thread before the
-// signals were given back finds the first still waiting to be taken.
+// The next interrupt or termination ends the program at once: a close that never ends,
+// such as a save that waits for ever, cannot keep it. One that reached another thread
+// before the signals were given back finds the first still waiting to be taken.
 void OnCloseSignal(int signal)
 {
     if (gCloseRequested.exchange(true)) {
         GiveBack(signal);
-        // Blocked while its handler runs, it ends the program as the handler returns.
+        // Blocked while its handler runs, it ends the program as the handler returns
+        // (a hangup, ignored now, is dropped).
         raise(signal);
         return;
     }

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char* kNotRegular = "is not a regular file";
+constexpr const char* kOtherNames = "has other names";
 
 std::string SystemReason(const char* verb = "read")
 {
@@ -122,6 +123,9 @@ int OpenRegularFileForWriting(const std::string& path, int flags, std::string& e
         error = SystemReason("written");
     else if (!S_ISREG(status.st_mode))
         error = kNotRegular;
+    // A hard link planted at the name: emptying it would empty the file of its other names.
+    else if ((flags & O_TRUNC) && status.st_nlink > 1)
+        error = kOtherNames;
     else if ((flags & O_TRUNC) && ftruncate(descriptor, 0) != 0)
         error = SystemReason("written");
     else

@@ -24,7 +24,8 @@ FileStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string
 
 // Opens the regular file at path for writing, with open's flags added (O_CREAT to make it
 // if missing, with O_EXCL only then, O_TRUNC to cut it to empty once it is known to be a
-// regular file); a link at its name is not followed. Otherwise -1,
-// with the reason in error: "cannot be written: <system reason>" or "is not a regular
-// file". The caller closes the descriptor.
+// regular file of no other name); a link at its name is not followed. Otherwise -1,
+// with the reason in error: "cannot be written: <system reason>", "is not a regular
+// file" or "has other names" (a hard link, when it was to be emptied). The caller
+// closes the descriptor.
 int OpenRegularFileForWriting(const std::string& path, int flags, std::string& error);

@@ -94,8 +94,18 @@ int MakeTemporaryFile(const std::string& target, std::string& path)
         // Between the making and the lock another save may have taken it for a killed
         // one's and removed it: then it is not ours to write.
         struct stat status = {};
-        if (flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &status) == 0 && status.st_nlink > 0)
-            return file;
+        if (flock(file, LOCK_EX | LOCK_NB) == 0) {
+            if (fstat(file, &status) == 0 && status.st_nlink > 0)
+                return file;
+        } else if (errno != EWOULDBLOCK) {
+            // A file system that cannot lock (some network and FUSE ones) fails every
+            // name alike: the save fails with that reason and leaves nothing behind.
+            const int reason = errno;
+            unlink(path.c_str());
+            close(file);
+            errno = reason;
+            return -1;
+        }
         close(file);
     }
     errno = EEXIST;

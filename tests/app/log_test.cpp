@@ -115,8 +115,9 @@ TEST_F(LogTest, InitEmptiesAnOldFile)
     EXPECT_TRUE(ReadLines(path).empty());
 }
 
-// Only a regular file is the log: whatever else is at its name is left as it is, never
-// followed out of the folder and never waited on, and the lines still reach the screen.
+// Only a regular file of no other name is the log: whatever else is at its name is left
+// as it is, never followed out of the folder and never waited on, and the lines still
+// reach the screen.
 TEST_F(LogTest, InitRefusesAnythingButARegularFileAndSaysWhy)
 {
     namespace fs = std::filesystem;
@@ -132,6 +133,8 @@ TEST_F(LogTest, InitRefusesAnythingButARegularFileAndSaysWhy)
          "is not a regular file"},
         {"a link out of the folder", "debugLog.txt", [&](const fs::path& path) { fs::create_symlink(outside, path); },
          "is not a regular file"},
+        {"a hard link to a file out of the folder", "debugLog.txt",
+         [&](const fs::path& path) { fs::create_hard_link(outside, path); }, "has other names"},
         {"a link to nothing", "debugLog.txt",
          [&](const fs::path& path) { fs::create_symlink(folder / "nowhere", path); }, "is not a regular file"},
         {"a pipe with a reader", "debugLog.txt",

@@ -189,5 +189,9 @@ int GameProcess::EndingSignal() const
 int GameProcess::Terminate()
 {
     Send(SIGTERM);
+    // An exit save that hangs fails the test within a short run's time, not at its limit.
+    const auto exitDeadline = std::chrono::steady_clock::now() + kShortRunDeadline;
+    if (!deadline || *deadline > exitDeadline)
+        deadline = exitDeadline;
     return WaitForExit();
 }

@@ -75,7 +75,8 @@ public:
     int WaitForExit();
     // The signal that ended the program, once it has ended; 0 if none did.
     int EndingSignal() const;
-    // Sends SIGTERM unless the program has ended and waits for the exit, as above.
+    // Sends SIGTERM unless the program has ended and waits for the exit, as above; the
+    // exit has kShortRunDeadline at most, whatever deadline was set before.
     int Terminate();
     // The memory the running program holds resident now (KiB); 0 once it has ended.
     long ResidentKiB() const;

@@ -19,10 +19,15 @@ namespace {
 constexpr uint32_t kSeed = 16;
 // The play after the warm-up, kept short for CI; SKYMENDER_SOAK_FRAMES sets a longer run.
 // The sanitizer build plays less: there only the leak check at exit tells anything.
+// A frame of the script takes a loaded machine about a tenth of a second (the whole
+// default run, warm-up included, 43 to 187 s): a game given more than this per frame, on
+// top of a short run's time for its start and exit, has hung.
 #ifdef __SANITIZE_ADDRESS__
 constexpr int kFramesByDefault = 120;
+constexpr std::chrono::milliseconds kHungFrame{1000};
 #else
 constexpr int kFramesByDefault = 600;
+constexpr std::chrono::milliseconds kHungFrame{500};
 #endif
 // What the resident memory may gain from the first fifth of the play to the last: the
 // blocks added towards the cap and the allocator's slack.
@@ -73,23 +78,28 @@ MemoryCurve PlaySoak(int frames)
     GameFolder folder("soak");
     const auto script = folder.root / "script.txt";
     const auto errors = folder.root / "stderr.txt";
-    std::ofstream(script) << MakeSoakScript(kSeed, frames);
+    const std::string lines = MakeSoakScript(kSeed, frames);
+    std::ofstream(script) << lines;
     setenv("SKYMENDER_INPUT_SCRIPT", script.c_str(), 1);
     GameProcess game("SkyMender-1024x768-windowed", folder.bin, {}, errors);
     unsetenv("SKYMENDER_INPUT_SCRIPT");
+    // The last line is the close, at the script's last frame.
+    const int lastFrame = std::atoi(lines.c_str() + lines.rfind('\n', lines.size() - 2) + 1);
+    game.SetDeadline(kShortRunDeadline + std::chrono::duration_cast<std::chrono::seconds>(lastFrame * kHungFrame));
 
     // From the warm-up's save to the exit's, which the close starts.
     MemoryCurve curve;
     const auto warmUpEnd = folder.blockStates / "Sandbox.pzl";
     const auto exitSave = folder.blockStates / "gamestate.db";
     EXPECT_TRUE(game.RunsUntil([&] { return std::filesystem::exists(warmUpEnd); }))
-        << "the game ended before the warm-up's save\n" << ReadFile(errors);
+        << (game.Hung() ? "the game hung\n" : "the game ended before the warm-up's save\n") << ReadFile(errors);
     for (long resident; !std::filesystem::exists(exitSave) && (resident = game.ResidentKiB()) > 0;) {
         curve.samples.push_back(resident);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // In the sanitizer build a leak found at exit makes the exit code non-zero.
-    EXPECT_EQ(game.WaitForExit(), 0) << "the script's close did not end it cleanly\n" << ReadFile(errors);
+    EXPECT_EQ(game.WaitForExit(), 0) << (game.Hung() ? "the game hung\n" : "the script's close did not end it cleanly\n")
+                                     << ReadFile(errors);
     std::printf("peak resident memory of the whole run: %ld KiB\n", game.PeakResidentKiB());
     return curve;
 }

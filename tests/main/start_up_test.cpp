@@ -72,8 +72,9 @@ protected:
 TEST_F(StartUpTest, LogsEveryStepInOrderAndExitsCleanlyOnTermination)
 {
     GameProcess game("SkyMender-1024x768-windowed", bin);
+    game.SetDeadline(kShortRunDeadline);
     ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
-        << "the game ended during start-up";
+        << (game.Hung() ? "the game hung" : "the game ended during start-up");
     EXPECT_EQ(game.Terminate(), 0);
 
     const auto lines = ReadLog(logPath);
@@ -116,8 +117,9 @@ TEST_F(StartUpTest, WritesTheBlockMapOnExit)
     const fs::path saved = BuildDir() / "assets" / "blockstates" / "gamestate.db";
     fs::remove(saved);
     GameProcess game("SkyMender-1024x768-windowed", bin);
+    game.SetDeadline(kShortRunDeadline);
     ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
-        << "the game ended during start-up";
+        << (game.Hung() ? "the game hung" : "the game ended during start-up");
     EXPECT_EQ(game.Terminate(), 0);
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_GT(fs::file_size(saved), 0u);
@@ -137,8 +139,9 @@ TEST_F(StartUpTest, SoundOpensOnADeviceAndTheGameRunsSilentlyWithoutOne)
         setenv("ALSOFT_DRIVERS", c.drivers, 1);
         {
             GameProcess game("SkyMender-1024x768-windowed", bin);
+            game.SetDeadline(kShortRunDeadline);
             ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
-                << "the game ended during start-up";
+                << (game.Hung() ? "the game hung" : "the game ended during start-up");
             EXPECT_EQ(game.Terminate(), 0);
         }
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -168,9 +171,10 @@ TEST(RunWithoutLogTest, RunsAndExitsCleanlyWhenTheLogCannotBeCreated)
 
     {
         GameProcess game("SkyMender_d", bin);
+        game.SetDeadline(kShortRunDeadline);
         // Without a log, readiness shows as the termination signal being caught: from
         // then on it ends the game through its loop and the exit save.
-        ASSERT_TRUE(game.RunsUntil([&] { return game.CatchesTermination(); })) << "the game ended during start-up";
+        ASSERT_TRUE(game.RunsUntil([&] { return game.CatchesTermination(); })) << (game.Hung() ? "the game hung" : "the game ended during start-up");
         EXPECT_EQ(game.Terminate(), 0);
     }
 
@@ -200,8 +204,9 @@ TEST_F(StartFolderTest, FromAnotherFolderItFindsItsAssetsAndLogsBesideItself)
 {
     {
         GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere);
+        game.SetDeadline(kShortRunDeadline);
         ASSERT_TRUE(game.RunsUntil([&] { return FileHasLine(logPath, "Init Completed"); }))
-            << "the game ended during start-up";
+            << (game.Hung() ? "the game hung" : "the game ended during start-up");
         EXPECT_EQ(game.Terminate(), 0);
     }
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the folder it was started from";
@@ -229,6 +234,7 @@ TEST_F(StartFolderTest, WithoutItsAssetsFolderItSaysWhereItLookedAndFails)
     const fs::path errors = elsewhere / "stderr.txt";
     {
         GameProcess game("SkyMender-1024x768-windowed", bin, elsewhere, errors);
+        game.SetDeadline(kShortRunDeadline);
         EXPECT_EQ(game.WaitForExit(), 1) << "it did not fail for want of its assets";
     }
     const std::string text = ReadFile(errors);

@@ -67,7 +67,8 @@ TEST(RegularFileTest, OnlyARegularFileWithinTheSizeIsRead)
 }
 
 // What the program writes is opened the same way: only a regular file, never through a
-// link planted at its name, never waiting for a pipe's reader.
+// link planted at its name, never waiting for a pipe's reader, never emptied while it
+// is another name's file too.
 TEST(RegularFileTest, OnlyARegularFileIsOpenedForWriting)
 {
     const fs::path folder = ::testing::TempDir() + "written_file_" + std::to_string(getpid());
@@ -77,6 +78,7 @@ TEST(RegularFileTest, OnlyARegularFileIsOpenedForWriting)
     std::ofstream(old) << "old";
     fs::create_symlink(outside, folder / "link");
     fs::create_symlink(folder / "nowhere", folder / "dangling");
+    fs::create_hard_link(outside, folder / "hard link");
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((folder / "read pipe").c_str(), 0600), 0);
     const int reader = open((folder / "read pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -98,6 +100,9 @@ TEST(RegularFileTest, OnlyARegularFileIsOpenedForWriting)
         {old, O_CREAT | O_EXCL, "cannot be written: File exists"},
         {folder / "link", O_CREAT, "is not a regular file"},
         {folder / "dangling", O_CREAT, "is not a regular file"},
+        // Emptied, it would empty the file of its other name too.
+        {folder / "hard link", O_CREAT | O_TRUNC, "has other names"},
+        {folder / "hard link", 0, nullptr},
         {folder / "folder", O_CREAT, "is not a regular file"},
         {folder / "pipe", O_CREAT, "is not a regular file"},
         {folder / "read pipe", O_CREAT, "is not a regular file"},

@@ -6,7 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,8 +69,20 @@ private:
 };
 
 thread_local FlushGate* tGate = nullptr;
+// A file system that cannot lock (some network and FUSE ones) fails every lock of a
+// thread with this reason, when it is set.
+thread_local int tLockFailure = 0;
 
 }  // namespace
+
+extern "C" int flock(int descriptor, int operation)
+{
+    if (tLockFailure != 0) {
+        errno = tLockFailure;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_flock, descriptor, operation));
+}
 
 // Every flush of this program passes here: a thread with a gate stops at it first.
 extern "C" int fsync(int descriptor)
@@ -223,6 +237,24 @@ TEST_F(TextFileTest, ASaveRemovesOnlyWhatKilledSavesOfItsFileLeft)
     EXPECT_TRUE(fs::is_directory(folder / "save.txt.Qw56Er.part" / "inside"));
     EXPECT_TRUE(fs::is_symlink(folder / "save.txt.part"));
     close(living);
+}
+
+// Where no file can be locked, a save fails with that reason at once: the old file stays
+// as it was and no temporary file is left behind.
+TEST_F(TextFileTest, ASaveWhereNothingCanBeLockedFailsWithTheReasonAndLeavesNothing)
+{
+    for (const int reason : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(std::strerror(reason));
+        std::ofstream(folder / "save.txt") << "the old file\n";
+        std::string error;
+        tLockFailure = reason;
+        const bool saved = ReplaceTextFile((folder / "save.txt").string(), "the new file\n", error);
+        tLockFailure = 0;
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, std::strerror(reason));
+        EXPECT_EQ(ReadFile(folder / "save.txt"), "the old file\n");
+        EXPECT_EQ(Names(), std::set<std::string>{"save.txt"});
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ struct Received {
     LPARAM lParam;
 };
 std::vector<Received> gReceived;
-// How the platform handles a close signal before the first one comes.
-struct sigaction gListening = {};
+// How the platform handles each close signal before the first one comes.
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gListening[std::size(kCloseSignals)] = {};
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -49,16 +51,18 @@ protected:
         const int height = 768 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
         window = CreateWindowExA(0, "test class", "framed", WS_VISIBLE | WS_SYSMENU | WS_THICKFRAME,
                                  0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
-        sigaction(SIGTERM, nullptr, &gListening);
+        for (size_t i = 0; i < std::size(kCloseSignals); ++i)
+            sigaction(kCloseSignals[i], nullptr, &gListening[i]);
     }
 
-    // Raises a close signal as the first of its program's: the first hands the next one
-    // back to the system, which would end this program, so the handling is put back.
+    // Raises a close signal as the first of its program's: the first hands the next ones
+    // back to the system, which would end this program or ignore a hangup, so the
+    // handling is put back.
     static void RaiseFirstCloseSignal(int signal)
     {
         std::raise(signal);
-        for (const int closeSignal : {SIGINT, SIGTERM})
-            sigaction(closeSignal, &gListening, nullptr);
+        for (size_t i = 0; i < std::size(kCloseSignals); ++i)
+            sigaction(kCloseSignals[i], &gListening[i], nullptr);
     }
 
     // Checked per test: a failed suite set-up would only count as skipped.
