@@ -21,8 +21,8 @@ struct GameRun {
 
 // Runs the 1024 x 768 program with extra environment in a folder of its own beside the
 // build's assets, until it ends; withoutFonts gives it a font configuration that knows
-// no fonts. A game that starts after all closes itself on its first pass: a limit in
-// seconds would cut a start-up that a loaded machine makes slow.
+// no fonts. A game that starts after all closes itself on its first pass; the three
+// minutes it is given are for a hang, far past any start a loaded machine makes slow.
 GameRun RunGame(std::string environment, bool withoutFonts)
 {
     const char* build = std::getenv("SKYMENDER_BUILD_DIR");
@@ -40,7 +40,11 @@ GameRun RunGame(std::string environment, bool withoutFonts)
     fs::copy_file(fs::path(build) / "bin" / "SkyMender-1024x768", program);
     std::ofstream(root / "close.txt") << "frames\n0 close\n";
     environment += " SKYMENDER_INPUT_SCRIPT=" + (root / "close.txt").string();
-    const std::string command = "env " + environment + " " + program.string() + " 2>&1";
+    // As in the end-to-end tests: with no session bus, SDL on X would have libdbus fork to
+    // start one, and under the sanitizers that child can hang on the allocator's lock.
+    environment += " DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/skymender-test-bus";
+    // timeout ends the program's whole process group, any child it forked included.
+    const std::string command = "timeout -s KILL 180 env " + environment + " " + program.string() + " 2>&1";
     GameRun run{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[256];
