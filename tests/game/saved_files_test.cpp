@@ -90,6 +90,8 @@ TEST_F(SavedFilesTest, AFailedSaveGivesTheSystemsReasonAndKeepsTheOldFile)
     for (const SavedKind& kind : kSavedKinds) {
         for (const auto& failure : failures) {
             SCOPED_TRACE(std::string(kind.file) + ", " + failure.failure);
+            if (failure.noFileLeft && !kNoFileLeftRuns)
+                continue;
             fs::remove_all(folder);
             fs::create_directories(folder);
             failure.prepare(kind.file);

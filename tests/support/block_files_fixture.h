@@ -65,6 +65,15 @@ protected:
     std::filesystem::path previousFolder;
 };
 
+// The undefined-behaviour sanitizer checks an object's type through a pipe of its own,
+// which it cannot make while no file is left, and then reports a sound text stream as
+// broken: the cases with no file left run in the normal build only.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kNoFileLeftRuns = false;
+#else
+constexpr bool kNoFileLeftRuns = true;
+#endif
+
 // While it lives the program can open no more files, as when it holds too many: a save
 // then fails where it makes its new file, with the system's reason.
 class NoFileLeft {
