@@ -40,9 +40,9 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
     FILE* file = nullptr;
     std::string reason;
     FileStatus status = OpenRegularFile(HostPath(path), kMaxFileBytes, file, reason);
-    // Music and effects alike: the headers' cost is bounded before vorbisfile reads them.
+    // Music and effects alike: the headers are checked before vorbisfile reads them.
     if (file) {
-        reason = VorbisHeadersTooLarge(file);
+        reason = VorbisHeadersRefusal(file);
         if (!reason.empty()) {
             std::fclose(file);
             file = nullptr;

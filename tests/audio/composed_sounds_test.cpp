@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "sound_fixture.h"
+
 namespace {
+
+using testsound::SoundsFolder;
 
 struct Decoded {
     int channels = 0;
@@ -34,12 +38,6 @@ Decoded Decode(const std::filesystem::path& path)
         sound.left.insert(sound.left.end(), pcm[0], pcm[0] + frames);
     ov_clear(&file);
     return sound;
-}
-
-std::filesystem::path SoundsFolder()
-{
-    const char* build = std::getenv("SKYMENDER_BUILD_DIR");
-    return std::filesystem::path(build ? build : "") / "assets" / "sounds";
 }
 
 float Peak(const std::vector<float>& samples)

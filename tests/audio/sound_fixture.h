@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,13 @@ inline std::vector<float> Tone(int frames, float frequency, float level = 0.5f)
     for (int i = 0; i < frames; ++i)
         samples[static_cast<size_t>(i)] = level * std::sin(6.2831853f * frequency * static_cast<float>(i) / kRate);
     return samples;
+}
+
+// Where the build puts the sounds that tools/sound composes.
+inline std::filesystem::path SoundsFolder()
+{
+    const char* build = std::getenv("SKYMENDER_BUILD_DIR");
+    return std::filesystem::path(build ? build : "") / "assets" / "sounds";
 }
 
 class SoundTest : public ::testing::Test {

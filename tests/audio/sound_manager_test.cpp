@@ -6,6 +6,7 @@
 
 #include "tests/audio/codebook_attack.h"
 #include "tests/audio/sound_fixture.h"
+#include "tests/audio/vorbis_shapes.h"
 
 using testsound::SoundTest;
 
@@ -230,6 +231,11 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
     const std::string terse = WriteFile("terse.ogg", CodebookAttack(16, 1 << 20, CodeLengths::kOrdered));
     const std::string chain = WriteFile("chain.ogg", CodebookAttack(1, 150000, CodeLengths::kSparse, 1) +
                                                          CodebookAttack(1, 150000, CodeLengths::kSparse, 2));
+    // Partition maps that cost hundreds of MB to build, and a codebook libvorbis cannot
+    // build a decoder for (after which it divides by zero).
+    const std::string residues = WriteFile("residues.ogg", testsound::WriteVorbisShape(testsound::ResidueMapAttack()));
+    const std::string undecodable =
+        WriteFile("undecodable.ogg", testsound::WriteVorbisShape(testsound::UndecodableCodebook()));
 
     const struct {
         std::string path;
@@ -243,6 +249,10 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
         {wordy, {"Could not open Ogg file: " + wordy + ": holds Vorbis headers of more than 65536 bytes."}},
         {terse, {"Could not open Ogg file: " + terse + ": holds Vorbis codebooks of more than 262144 values."}},
         {chain, {"Could not open Ogg file: " + chain + ": holds Vorbis headers of more than 65536 bytes."}},
+        {residues, {"Could not open Ogg file: " + residues +
+                    ": holds Vorbis headers whose decoder would take more than 4194304 bytes."}},
+        {undecodable,
+         {"Could not open Ogg file: " + undecodable + ": holds a Vorbis codebook whose codes libvorbis cannot decode."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -259,29 +269,41 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
     EXPECT_TRUE(sound.effects.empty());
 }
 
-// libvorbis takes several bytes for every codebook entry while it reads a setup header,
-// and entries can cost a file two bits each or nothing at all: a sound file of the
-// allowed size once took over a gigabyte. Refused unread, such files cost no more than
-// a sound that plays.
-TEST_F(SoundTest, HugeCodebooksCostNoMoreMemoryThanASoundThatPlays)
+// libvorbis builds its decoder whole from a setup header, and a few bytes of one can ask
+// for hundreds of MB: codebooks whose entries cost a file two bits each or nothing at all
+// (a sound file of the allowed size once took over a gigabyte), taken as the header is
+// read, or residues' partition maps, taken as the sound first plays. Refused unread,
+// such files cost no more than a sound that plays.
+TEST_F(SoundTest, CostlySetupHeadersCostNoMoreMemoryThanASoundThatPlays)
 {
     ASSERT_TRUE(sound.Init());
     using testsound::CodebookAttack;
     using testsound::CodeLengths;
     using testsound::kMaxCodebookEntries;
-    // Some 220 and 270 MB for libvorbis, from 6.3 MB and 400 bytes.
+    // Some 220, 270 and 260 MB for libvorbis, from 6.3 MB, 400 bytes and 3 KB.
     const std::string files[] = {
         WriteFile("sparse.ogg", CodebookAttack(3, kMaxCodebookEntries, CodeLengths::kSparse)),
         WriteFile("ordered.ogg", CodebookAttack(32, kMaxCodebookEntries, CodeLengths::kOrdered)),
+        WriteFile("residues.ogg", testsound::WriteVorbisShape(testsound::ResidueMapAttack())),
     };
     const std::string clean = WriteMono("clean.ogg", 3 * testsound::kMonoFramesPerBuffer);
-    ASSERT_GE(sound.OpenLoop(clean.c_str()), 0);
-    ASSERT_GE(sound.OpenEffect(clean.c_str()), 0);
+    const auto openAndPlay = [&](const std::string& file) {
+        const int loop = sound.OpenLoop(file.c_str());
+        const int effect = sound.OpenEffect(file.c_str());
+        for (const int source : {loop, effect}) {
+            if (source >= 0)
+                sound.Restart(source, true);
+        }
+        Frame(0.1f);
+        return std::pair(loop, effect);
+    };
+    const auto [cleanLoop, cleanEffect] = openAndPlay(clean);
+    ASSERT_GE(cleanLoop, 0);
+    ASSERT_GE(cleanEffect, 0);
     const long cleanPeak = PeakMemoryKb();
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(sound.OpenLoop(file.c_str()), -1);
-        EXPECT_EQ(sound.OpenEffect(file.c_str()), -1);
+        EXPECT_EQ(openAndPlay(file), std::pair(-1, -1));
         EXPECT_LT(PeakMemoryKb() - cleanPeak, 16 * 1024);
     }
 }

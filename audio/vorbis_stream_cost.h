@@ -1,0 +1,29 @@
+#pragma once
+// What libvorbis takes to read and decode one Vorbis stream, reckoned from the stream's
+// three header packets before libvorbis reads them. The setup header says how large
+// every table of the decoder is, and a few bytes of it can ask for hundreds of MB: a
+// codebook of millions of entries, or a residue whose partition map has as many entries
+// as its phrase book and takes a small allocation for each.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct VorbisStreamCost {
+    // Entries times dimensions over the setup header's codebooks.
+    long codebookValues = 0;
+    // An upper bound of the heap libvorbis (1.3) takes for the stream, malloc's own
+    // overhead included: the headers as it keeps them, the decoder it builds from them
+    // (codebook tables, floor and residue lookups, transforms, sample buffers) and the
+    // most one audio packet can ask of it.
+    size_t heapBytes = 0;
+    // False when libvorbis would read the headers but fail to build a decoder from them:
+    // a codebook whose code lengths leave its tree over-full or under-full. libvorbis then
+    // keeps the stream's codebooks cleared, and its next try at decoding divides by their
+    // zero dimensions.
+    bool decodable = true;
+};
+
+// The packets are the stream's first ones, up to its three headers (identification,
+// comment, setup). A stream cut short or refused part way is reckoned as far as
+// libvorbis would read it.
+VorbisStreamCost CostOfVorbisStream(const std::vector<std::string>& headers);
