@@ -537,67 +537,51 @@ bool ReadMapping(Packet& packet, Reckoning& r)
     return true;
 }
 
-// A count of 6 bits, one at least.
-long ReadCount(Packet& packet)
+// A list of parts, their count less one in `bits` bits: how many there are, or 0 where
+// the list stops libvorbis.
+template <typename ReadPart>
+long ReadParts(Packet& packet, long bits, const ReadPart& readPart)
 {
-    return packet.Read(6) + 1;
+    const long count = packet.Read(bits) + 1;
+    if (count <= 0)
+        return 0;
+    for (long i = 0; i < count; ++i) {
+        if (!readPart())
+            return 0;
+    }
+    return count;
 }
 
 // The setup header: codebooks, time slots (unused), floors, residues, mappings, modes.
 bool ReadSetup(Packet& packet, Reckoning& r)
 {
-    if (!packet.Begins(5))
+    if (!packet.Begins(5) || ReadParts(packet, 8, [&] { return ReadBook(packet, r); }) == 0 ||
+        ReadParts(packet, 6, [&] { return packet.Read(16) == 0; }) == 0)
         return false;
-    const long books = packet.Read(8) + 1;
-    if (books <= 0)
-        return false;
-    for (long i = 0; i < books; ++i) {
-        if (!ReadBook(packet, r))
-            return false;
-    }
-    const long times = ReadCount(packet);
-    if (times <= 0)
-        return false;
-    for (long i = 0; i < times; ++i) {
-        if (packet.Read(16) != 0)
-            return false;
-    }
-    r.floors = ReadCount(packet);
-    if (r.floors <= 0)
-        return false;
-    for (long i = 0; i < r.floors; ++i) {
+    r.floors = ReadParts(packet, 6, [&] {
         const long type = packet.Read(16);
-        if (type < 0 || type >= kFloorTypes || !(type == 0 ? ReadFloor0(packet, r) : ReadFloor1(packet, r)))
-            return false;
-    }
-    r.residues = ReadCount(packet);
-    if (r.residues <= 0)
+        return type >= 0 && type < kFloorTypes && (type == 0 ? ReadFloor0(packet, r) : ReadFloor1(packet, r));
+    });
+    if (r.floors == 0)
         return false;
-    for (long i = 0; i < r.residues; ++i) {
+    r.residues = ReadParts(packet, 6, [&] {
         const long type = packet.Read(16);
-        if (type < 0 || type >= kResidueTypes || !ReadResidue(packet, r))
-            return false;
-    }
-    const long mappings = ReadCount(packet);
-    if (mappings <= 0)
+        return type >= 0 && type < kResidueTypes && ReadResidue(packet, r);
+    });
+    if (r.residues == 0)
         return false;
-    for (long i = 0; i < mappings; ++i) {
-        if (packet.Read(16) != 0 || !ReadMapping(packet, r))
-            return false;
-    }
-    const long modes = ReadCount(packet);
-    if (modes <= 0)
+    const long mappings = ReadParts(packet, 6, [&] { return packet.Read(16) == 0 && ReadMapping(packet, r); });
+    if (mappings == 0)
         return false;
-    for (long i = 0; i < modes; ++i) {
+    const long modes = ReadParts(packet, 6, [&] {
         r.heap.Take(kModeBytes);
         packet.Skip(1);  // block flag
         const long window = packet.Read(16);
         const long transform = packet.Read(16);
         const long mapping = packet.Read(8);
-        if (window >= 1 || transform >= 1 || mapping < 0 || mapping >= mappings)
-            return false;
-    }
-    return packet.Read(1) == 1;
+        return window < 1 && transform < 1 && mapping >= 0 && mapping < mappings;
+    });
+    return modes > 0 && packet.Read(1) == 1;
 }
 
 // The decoder libvorbis builds once the headers are in, besides the codebooks', floors'
