@@ -77,7 +77,9 @@ VorbisHeadersCost MeasureVorbisHeaders(std::FILE* file)
         cost.decodable = cost.decodable && streamCost.decodable;
     };
     ogg_page page;
-    while (cost.headerBytes <= kMaxVorbisHeaderBytes && pages.Next(page)) {
+    while (cost.headerBytes <= kMaxVorbisHeaderBytes && cost.streams <= kMaxOggStreams && pages.Next(page)) {
+        if (ogg_page_bos(&page))
+            ++cost.streams;
         // vorbisfile reads the first Vorbis stream that a link of the chain begins.
         if (part != Part::kHeaders && IsVorbisStart(page)) {
             ogg_stream_reset_serialno(&stream, ogg_page_serialno(&page));
@@ -114,6 +116,8 @@ VorbisHeadersCost MeasureVorbisHeaders(std::FILE* file)
 std::string VorbisHeadersRefusal(std::FILE* file)
 {
     const VorbisHeadersCost cost = MeasureVorbisHeaders(file);
+    if (cost.streams > kMaxOggStreams)
+        return "holds more than " + std::to_string(kMaxOggStreams) + " Ogg streams";
     if (cost.headerBytes > kMaxVorbisHeaderBytes)
         return "holds Vorbis headers of more than " + std::to_string(kMaxVorbisHeaderBytes) + " bytes";
     if (cost.codebookValues > kMaxCodebookValues)

@@ -18,8 +18,13 @@ constexpr long kMaxCodebookValues = 1 << 18;
 // encoder writes at any rate and quality, mono or stereo, at 1,216,703 (some 200 KB of
 // it are really taken); a budget of 4 MiB leaves room for other encoders.
 constexpr size_t kMaxVorbisHeapBytes = 4 << 20;
+// Logical streams in a file: vorbisfile looks each new one up among those of its link
+// before it, and the 640,000 empty streams of an 18 MB file took it 103 s to open. The
+// game's sounds hold one each.
+constexpr long kMaxOggStreams = 64;
 
 struct VorbisHeadersCost {
+    long streams = 0;
     size_t headerBytes = 0;
     long codebookValues = 0;
     // An upper bound of the heap libvorbis takes for the file (vorbis_stream_cost.h).

@@ -236,6 +236,10 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
     const std::string residues = WriteFile("residues.ogg", testsound::WriteVorbisShape(testsound::ResidueMapAttack()));
     const std::string undecodable =
         WriteFile("undecodable.ogg", testsound::WriteVorbisShape(testsound::UndecodableCodebook()));
+    // A stream beside many others, each of which vorbisfile looks up among those before.
+    testsound::VorbisShape crowded;
+    crowded.otherStreams = 64;
+    const std::string crowd = WriteFile("crowd.ogg", testsound::WriteVorbisShape(crowded));
 
     const struct {
         std::string path;
@@ -253,6 +257,7 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
                     ": holds Vorbis headers whose decoder would take more than 4194304 bytes."}},
         {undecodable,
          {"Could not open Ogg file: " + undecodable + ": holds a Vorbis codebook whose codes libvorbis cannot decode."}},
+        {crowd, {"Could not open Ogg file: " + crowd + ": holds more than 64 Ogg streams."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -71,6 +71,8 @@ struct VorbisShape {
     int audioPackets = 64;
     // Each packet's bytes are drawn from 64 to 255, unless given.
     long audioPacketBytes = 0;
+    // Logical streams of one empty packet each, begun beside the Vorbis stream.
+    int otherStreams = 0;
 };
 
 // A few KB that cost libvorbis some 260 MB as the stream first plays: one phrase book of
@@ -286,6 +288,15 @@ inline std::string WriteVorbisShape(const VorbisShape& shape, int serial = 0x534
         attack::Bits bits;
         bits.bytes = header;
         attack::AppendPages(stream, bits, packetNumber++, file);
+        // Every stream of a link begins before any goes on.
+        for (int other = 0; packetNumber == 1 && other < shape.otherStreams; ++other) {
+            ogg_stream_state beside;
+            ogg_stream_init(&beside, serial + 1 + other);
+            attack::Bits empty;
+            empty.Write(0, 8);
+            attack::AppendPages(beside, empty, 0, file);
+            ogg_stream_clear(&beside);
+        }
     }
 
     // Audio packets: an audio packet's flag, then random bits.
