@@ -9,6 +9,10 @@ foreach(variable SHIPPED COPY RECORD)
     message(FATAL_ERROR "copy_shipped_asset.cmake needs -D${variable}=...")
   endif()
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/posix_shell_quote.cmake)
+
+# A build that finds the copy missing and the shipped file changed runs this twice at once.
+file(LOCK "${RECORD}.lock" GUARD PROCESS TIMEOUT 600)
 
 file(SHA256 "${SHIPPED}" shipped_hash)
 set(shipped_hashes)
@@ -24,16 +28,17 @@ endif()
 if(EXISTS "${COPY}")
   file(SHA256 "${COPY}" copy_hash)
   if(NOT copy_hash IN_LIST shipped_hashes)
-    # Indented lines are printed as they are: the paths stay whole, to copy and paste.
-    message(WARNING "Kept a file changed after the build copied it there (a map saved in the game?):\n"
+    posix_shell_quote(shipped_word "${SHIPPED}")
+    posix_shell_quote(copy_word "${COPY}")
+    # Printed as it stands, not as a CMake warning, which rewraps lines: the paths and the
+    # command stay whole, to copy and paste.
+    message(NOTICE "Warning: kept a file that differs from every shipped version this build recorded:\n"
       "  ${COPY}\n"
-      "The shipped one differs. To get it back:\n"
-      "  cp '${SHIPPED}' '${COPY}'")
+      "To take the shipped one instead:\n"
+      "  cp ${shipped_word} ${copy_word}")
     return()
   endif()
 endif()
 get_filename_component(copy_dir "${COPY}" DIRECTORY)
 file(MAKE_DIRECTORY "${copy_dir}")
 file(COPY_FILE "${SHIPPED}" "${COPY}" ONLY_IF_DIFFERENT)
-# Newer than the shipped file, so the build does not run this again until that changes.
-file(TOUCH_NOCREATE "${COPY}")
