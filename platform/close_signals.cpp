@@ -7,39 +7,67 @@ namespace {
 
 constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Lock-free, so the handler may use it, whichever thread it runs on.
+// Lock-free, so the handler may use them, whichever thread it runs on.
 std::atomic<bool> gCloseRequested{false};
+// Held while a first interrupt or termination is handled, so that one handled on
+// another thread at the same moment is told apart.
+std::atomic<bool> gHandling{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 bool gListening = false;
-// Which of kCloseSignals this program catches.
-bool gCaught[sizeof kCloseSignals / sizeof kCloseSignals[0]] = {};
 
-// From now on the signal does what it does by default, it ends the program; all but a
-// hangup, which is ignored: closing a terminal sends a second one (the shell's to its
-// jobs, then the kernel's as the shell ends), which must not cut the exit save short.
-void GiveBack(int signal)
+void OnCloseSignal(int signal);
+
+void SetAction(int signal, void (*action)(int))
 {
-    struct sigaction fallback = {};
-    fallback.sa_handler = signal == SIGHUP ? SIG_IGN : SIG_DFL;
-    sigaction(signal, &fallback, nullptr);
+    struct sigaction disposition = {};
+    disposition.sa_handler = action;
+    sigaction(signal, &disposition, nullptr);
 }
 
-// The next interrupt or termination ends the program at once: a close that never ends,
-// such as a save that waits for ever, cannot keep it. One that reached another thread
-// before the signals were given back finds the first still waiting to be taken.
+// False once an earlier interrupt or termination gave the signals back.
+bool StillCaught(int signal)
+{
+    struct sigaction disposition = {};
+    sigaction(signal, nullptr, &disposition);
+    return disposition.sa_handler == OnCloseSignal;
+}
+
+// Blocked while its handler runs, the signal ends the program as the handler returns.
+void EndAtOnce(int signal)
+{
+    SetAction(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Only an interrupt or a termination after an earlier one ends the program at once: a
+// close that never ends, such as a save that waits for ever, cannot keep it. A hangup
+// never does: closing a terminal sends two (the shell's to its jobs, then the kernel's as
+// the shell ends), and a session or service manager that stops a program sends one with
+// its termination, which the kernel, taking the lower number first, hands over after it.
 void OnCloseSignal(int signal)
 {
-    if (gCloseRequested.exchange(true)) {
-        GiveBack(signal);
-        // Blocked while its handler runs, it ends the program as the handler returns
-        // (a hangup, ignored now, is dropped).
-        raise(signal);
+    if (signal == SIGHUP) {
+        SetAction(SIGHUP, SIG_IGN);
+        gCloseRequested = true;
         return;
     }
-    for (size_t i = 0; i < sizeof kCloseSignals / sizeof kCloseSignals[0]; ++i) {
-        if (gCaught[i])
-            GiveBack(kCloseSignals[i]);
+    // Another thread may be handling an earlier one now, or have handled it after this
+    // one was taken but before the signals were given back.
+    if (gHandling.exchange(true)) {
+        EndAtOnce(signal);
+        return;
     }
+    if (StillCaught(signal)) {
+        gCloseRequested = true;
+        // From now on an interrupt or a termination does what it does by default, and a
+        // hangup is ignored (as it was already under nohup).
+        SetAction(SIGINT, SIG_DFL);
+        SetAction(SIGTERM, SIG_DFL);
+        SetAction(SIGHUP, SIG_IGN);
+    } else {
+        EndAtOnce(signal);
+    }
+    gHandling = false;
 }
 
 }  // namespace
@@ -55,14 +83,13 @@ void ListenForCloseSignals()
     sigemptyset(&action.sa_mask);
     for (const int signal : kCloseSignals)
         sigaddset(&action.sa_mask, signal);
-    for (size_t i = 0; i < sizeof kCloseSignals / sizeof kCloseSignals[0]; ++i) {
+    for (const int signal : kCloseSignals) {
         struct sigaction previous = {};
-        sigaction(kCloseSignals[i], nullptr, &previous);
+        sigaction(signal, nullptr, &previous);
         // A game started to outlive its terminal (nohup) keeps on when the terminal goes.
-        if (kCloseSignals[i] == SIGHUP && previous.sa_handler == SIG_IGN)
+        if (signal == SIGHUP && previous.sa_handler == SIG_IGN)
             continue;
-        sigaction(kCloseSignals[i], &action, nullptr);
-        gCaught[i] = true;
+        sigaction(signal, &action, nullptr);
     }
     gListening = true;
 }
