@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include <thread>
 
 #include "platform/text_file.h"
+#include "tests/support/pipe_deadline.h"
 
 namespace {
 
@@ -103,7 +107,11 @@ protected:
         folder = root / "saves";
         fs::create_directory(folder);
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        SetTemporaryNameSource(getrandom);
+        fs::remove_all(root);
+    }
 
     std::set<std::string> Names() const
     {
@@ -255,6 +263,145 @@ TEST_F(TextFileTest, ASaveWhereNothingCanBeLockedFailsWithTheReasonAndLeavesNoth
         EXPECT_EQ(ReadFile(folder / "save.txt"), "the old file\n");
         EXPECT_EQ(Names(), std::set<std::string>{"save.txt"});
     }
+}
+
+// What a save's first name draws: "AAAAAA" (bytes of 0), then "BBBBBB". At the first
+// draw, after the save's sweep of what killed saves left, something of another's appears
+// at that name.
+std::function<void()> gAtFirstDraw;
+int gDraws = 0;
+
+ssize_t FirstNameTaken(void* buffer, size_t length, unsigned int)
+{
+    if (gDraws++ == 0)
+        gAtFirstDraw();
+    std::memset(buffer, gDraws == 1 ? 0 : 1, length);
+    return static_cast<ssize_t>(length);
+}
+
+// What stands at a path, as far as a save could change it: its kind, its inode and what
+// it holds (a file's text, a link's target, a folder's names); "nothing" for no entry.
+std::string Standing(const fs::path& path)
+{
+    struct stat status = {};
+    if (lstat(path.c_str(), &status) != 0)
+        return "nothing";
+    std::string holds;
+    if (S_ISREG(status.st_mode))
+        holds = "file holding \"" + ReadFile(path) + "\"";
+    else if (S_ISLNK(status.st_mode))
+        holds = "link to " + fs::read_symlink(path).string();
+    else if (S_ISDIR(status.st_mode)) {
+        holds = "folder of";
+        for (const auto& entry : fs::directory_iterator(path))
+            holds += " " + entry.path().filename().string();
+    } else if (S_ISFIFO(status.st_mode))
+        holds = "pipe";
+    return holds + ", inode " + std::to_string(status.st_ino);
+}
+
+// Whatever is done to the entry at a path from now on: opened, read, written, changed,
+// moved or removed; a link is watched itself, not followed.
+class EntryWatch {
+public:
+    EntryWatch() : handle(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~EntryWatch() { close(handle); }
+
+    void Watch(const fs::path& path)
+    {
+        EXPECT_GE(inotify_add_watch(handle, path.c_str(),
+                                    IN_DONT_FOLLOW | IN_OPEN | IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF |
+                                        IN_DELETE_SELF),
+                  0)
+            << path;
+    }
+
+    std::string Done()
+    {
+        const struct {
+            uint32_t mask;
+            const char* word;
+        } words[] = {{IN_OPEN, " opened"},     {IN_ACCESS, " read"},    {IN_MODIFY, " written"},
+                     {IN_ATTRIB, " changed"}, {IN_MOVE_SELF, " moved"}, {IN_DELETE_SELF, " removed"}};
+        std::string done;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = read(handle, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                for (const auto& word : words) {
+                    if (event->mask & word.mask)
+                        done += word.word;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return done;
+    }
+
+private:
+    int handle;
+};
+
+// The first name a save draws is taken, between its sweep and its making of the file, by
+// what another program may put there. The save makes its file only where nothing is: it
+// lands whole on its next name, and what was at the first is exactly as it was, neither
+// opened, followed, written nor moved, a running save's lock notwithstanding.
+TEST_F(TextFileTest, ASaveWhoseFirstNameIsTakenLeavesWhatIsThereAndLandsOnTheNext)
+{
+    const fs::path outside = root / "outside.txt";
+    std::ofstream(outside) << "not the game's\n";
+    int running = -1;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> put;
+    } taken[] = {
+        {"a folder",
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             std::ofstream(path / "inside") << "kept\n";
+         }},
+        {"a pipe", [](const fs::path& path) { EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a link out of the folder", [&](const fs::path& path) { fs::create_symlink(outside, path); }},
+        {"another program's file", [](const fs::path& path) { std::ofstream(path) << "another program's\n"; }},
+        {"a running save's file",
+         [&](const fs::path& path) {
+             std::ofstream(path) << "a running save's\n";
+             running = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+             EXPECT_EQ(flock(running, LOCK_EX), 0);
+         }},
+    };
+    const fs::path file = folder / "save.txt", first = folder / "save.txt.AAAAAA.part";
+    SetTemporaryNameSource(FirstNameTaken);
+    PipeDeadline deadline;
+    for (const auto& thing : taken) {
+        SCOPED_TRACE(thing.what);
+        std::ofstream(file) << "the old file\n";
+        std::string before;
+        EntryWatch watch;
+        gDraws = 0;
+        gAtFirstDraw = [&] {
+            thing.put(first);
+            before = Standing(first);
+            watch.Watch(first);
+        };
+
+        std::string error;
+        EXPECT_TRUE(ReplaceTextFile(file.string(), "the new file\n", error)) << error;
+
+        EXPECT_EQ(ReadFile(file), "the new file\n");
+        EXPECT_EQ(Names(), (std::set<std::string>{"save.txt", "save.txt.AAAAAA.part"}));
+        EXPECT_EQ(watch.Done(), "");
+        EXPECT_EQ(Standing(first), before);
+        EXPECT_EQ(ReadFile(outside), "not the game's\n");
+        fs::remove_all(first);
+        if (running >= 0)
+            close(running);
+        running = -1;
+    }
+    std::set<std::string> besideTheFolder;
+    for (const auto& entry : fs::directory_iterator(root))
+        besideTheFolder.insert(entry.path().filename());
+    EXPECT_EQ(besideTheFolder, (std::set<std::string>{"outside.txt", "saves"}));
 }
 
 }  // namespace
