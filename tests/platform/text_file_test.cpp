@@ -1,5 +1,5 @@
-// Whole files replaced beside what else shares their folder: another copy of the game
-// saving the same file, and what killed saves and strangers left there.
+// Whole files replaced, flushed in order, beside what else shares their folder: another
+// copy of the game saving the same file, and what killed saves and strangers left there.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/text_file.h"
 #include "tests/support/pipe_deadline.h"
@@ -73,6 +74,39 @@ private:
 };
 
 thread_local FlushGate* tGate = nullptr;
+
+// What each flush of a thread's save was of, and whether the new text was in place yet.
+class FlushLog {
+public:
+    FlushLog(const fs::path& target, std::string text)
+        : folder(fs::canonical(target.parent_path())), target(target), text(std::move(text))
+    {
+    }
+
+    void Record(int descriptor)
+    {
+        const fs::path path = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
+        std::string what = path == folder ? "the folder" : path.string();
+        const std::string name = path.filename().string();
+        if (path.parent_path() == folder && name.rfind(target.filename().string() + ".", 0) == 0 &&
+            path.extension() == ".part")
+            what = "the temporary file";
+        struct stat status = {};
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+            what += " with " + std::to_string(status.st_size) + " bytes";
+        flushes.push_back(what + (ReadFile(target) == text ? ", after the rename" : ", before the rename"));
+    }
+
+    std::vector<std::string> flushes;
+
+private:
+    fs::path folder;
+    fs::path target;
+    std::string text;
+};
+
+thread_local FlushLog* tFlushLog = nullptr;
+
 // A file system that cannot lock (some network and FUSE ones) fails every lock of a
 // thread with this reason, when it is set.
 thread_local int tLockFailure = 0;
@@ -93,6 +127,8 @@ extern "C" int fsync(int descriptor)
 {
     if (tGate)
         tGate->Arrive();
+    if (tFlushLog)
+        tFlushLog->Record(descriptor);
     return static_cast<int>(syscall(SYS_fsync, descriptor));
 }
 
@@ -263,6 +299,25 @@ TEST_F(TextFileTest, ASaveWhereNothingCanBeLockedFailsWithTheReasonAndLeavesNoth
         EXPECT_EQ(ReadFile(folder / "save.txt"), "the old file\n");
         EXPECT_EQ(Names(), std::set<std::string>{"save.txt"});
     }
+}
+
+// One save's flushes, in order: the temporary file with the whole text, before it is
+// renamed into place, so that a power cut cannot leave the name on an empty or partial
+// file; then the folder, so that the rename itself is on the disk.
+TEST_F(TextFileTest, ASaveFlushesItsTextBeforeTheRenameAndTheFolderAfter)
+{
+    const fs::path file = folder / "save.txt";
+    std::ofstream(file) << "the old file\n";
+    const std::string text = "the new file\n";
+    FlushLog log(file, text);
+    std::string error;
+    tFlushLog = &log;
+    const bool saved = ReplaceTextFile(file.string(), text, error);
+    tFlushLog = nullptr;
+
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(log.flushes, (std::vector<std::string>{"the temporary file with 13 bytes, before the rename",
+                                                     "the folder, after the rename"}));
 }
 
 // What a save's first name draws: "AAAAAA" (bytes of 0), then "BBBBBB". At the first
