@@ -23,6 +23,8 @@ constexpr size_t kUniqueLength = 6;
 // gives up.
 constexpr int kNameAttempts = 100;
 
+RandomBytesSource gNameSource = getrandom;
+
 std::string FolderOf(const std::string& path)
 {
     const std::string folder = std::filesystem::path(path).parent_path().string();
@@ -46,7 +48,7 @@ std::string TemporaryName(const std::string& target)
 {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kUniqueLength] = {};
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    if (gNameSource(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
         return "";
     std::string name = target + '.';
     for (const unsigned char byte : bytes)
@@ -144,6 +146,11 @@ void SyncFolder(const std::string& path)
 FileStatus ReadTextFile(const std::string& gamePath, size_t maxBytes, std::string& text, std::string& error)
 {
     return ReadRegularFile(HostPath(gamePath), maxBytes, text, error);
+}
+
+void SetTemporaryNameSource(RandomBytesSource source)
+{
+    gNameSource = source;
 }
 
 bool ReplaceTextFile(const std::string& gamePath, const std::string& text, std::string& error)

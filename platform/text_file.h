@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -19,3 +21,9 @@ FileStatus ReadTextFile(const std::string& gamePath, size_t maxBytes, std::strin
 // followed, waited on or removed. False when it could not be written, with the system's
 // reason in error; the old file is then untouched.
 bool ReplaceTextFile(const std::string& gamePath, const std::string& text, std::string& error);
+
+// Where the six letters or digits of a temporary file's name come from: bytes as getrandom
+// gives them (its signature), one character from each. getrandom unless a test sets a
+// source of its own, to have a name already taken.
+using RandomBytesSource = ssize_t (*)(void* buffer, size_t length, unsigned int flags);
+void SetTemporaryNameSource(RandomBytesSource source);

@@ -13,6 +13,7 @@
 #include "app/log.h"
 #include "app/timer.h"
 #include "platform/win32.h"
+#include "tests/support/pipe_deadline.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ TEST_F(LogTest, InitRefusesAnythingButARegularFileAndSaysWhy)
         {"in a missing folder", "missing/debugLog.txt", [](const fs::path&) {},
          "cannot be written: No such file or directory"},
     };
+    PipeDeadline deadline;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(outside) << "not the log\n";

@@ -11,6 +11,27 @@
 #include <iterator>
 #include <thread>
 
+namespace {
+
+// True if a thread of the process waits in an open for a pipe's other end: the kernel
+// names that wait "wait_for_partner". Where it does not say (an older kernel, /proc
+// hidden), this never holds, and the deadline is left to find the hang.
+bool WaitsOnPipe(pid_t pid)
+{
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    for (fs::directory_iterator task("/proc/" + std::to_string(pid) + "/task", failed);
+         !failed && task != fs::directory_iterator(); task.increment(failed)) {
+        std::ifstream waitingIn(task->path() / "wchan");
+        std::string function;
+        if (waitingIn >> function && function == "wait_for_partner")
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::filesystem::path BuildDir()
 {
     const char* dir = std::getenv("SKYMENDER_BUILD_DIR");
@@ -98,12 +119,20 @@ bool GameProcess::Running()
 {
     if (!exited && pid > 0 && wait4(pid, &status, WNOHANG, &usage) == pid)
         exited = true;
-    if (!exited && pid > 0 && deadline && std::chrono::steady_clock::now() >= *deadline) {
-        hung = true;
-        kill(pid, SIGKILL);
-        exited = wait4(pid, &status, 0, &usage) == pid;
+    if (!exited && pid > 0) {
+        waitedOnPipe = WaitsOnPipe(pid);
+        if (waitedOnPipe || (deadline && std::chrono::steady_clock::now() >= *deadline)) {
+            hung = true;
+            kill(pid, SIGKILL);
+            exited = wait4(pid, &status, 0, &usage) == pid;
+        }
     }
     return pid > 0 && !exited;
+}
+
+std::string GameProcess::HowItHung() const
+{
+    return waitedOnPipe ? "the game waited on a pipe's other end" : "the game hung";
 }
 
 void GameProcess::SetDeadline(std::chrono::seconds fromNow)

@@ -49,14 +49,18 @@ public:
     // Kills the program if a failed test left it running.
     ~GameProcess();
 
-    // True while the program runs; a program past its deadline is killed here.
+    // True while the program runs. A program past its deadline is killed here, and so is
+    // one with a thread that waits in an open for a pipe's other end: no test gives it one,
+    // so it would wait for ever.
     bool Running();
     // From now on the program has this long to run: past it, it is killed as hung, so
     // that no wait for it lasts longer. Without one, a game that hangs is left to the
     // test's time limit.
     void SetDeadline(std::chrono::seconds fromNow);
-    // Killed at its deadline.
+    // Killed at its deadline or waiting on a pipe.
     bool Hung() const { return hung; }
+    // Says which, once it has hung.
+    std::string HowItHung() const;
     // Waits, however long a loaded machine takes, until the condition holds while the
     // program runs; false if the program ended first or hung.
     bool RunsUntil(const std::function<bool()>& condition);
@@ -87,6 +91,7 @@ private:
     pid_t pid;
     std::optional<std::chrono::steady_clock::time_point> deadline;
     bool hung = false;
+    bool waitedOnPipe = false;
     bool exited = false;
     int status = 0;
     rusage usage = {};

@@ -30,7 +30,7 @@ TEST_F(InputScriptHookTest, APipeForAScriptDoesNotHoldUpTheStart)
     ASSERT_EQ(mkfifo(scriptPath.c_str(), 0600), 0);
     GameProcess game("SkyMender-1024x768-windowed", folder.bin);
     game.SetDeadline(kShortRunDeadline);
-    ASSERT_TRUE(game.RunsUntil([&] { return game.CatchesTermination(); })) << (game.Hung() ? "the game hung" : "the game ended during start-up");
+    ASSERT_TRUE(game.RunsUntil([&] { return game.CatchesTermination(); })) << (game.Hung() ? game.HowItHung() : "the game ended during start-up");
     EXPECT_EQ(game.Terminate(), 0);
     EXPECT_EQ(SavedMap().blocks.size(), 60u);
 }

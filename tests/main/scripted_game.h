@@ -26,7 +26,7 @@ protected:
         std::ofstream(scriptPath) << script;
         GameProcess game("SkyMender-1024x768-windowed", folder.bin, {}, errorFile);
         game.SetDeadline(kShortRunDeadline);
-        EXPECT_EQ(game.WaitForExit(), 0) << (game.Hung() ? "the game hung" : "the script's close did not end it cleanly")
+        EXPECT_EQ(game.WaitForExit(), 0) << (game.Hung() ? game.HowItHung() : "the script's close did not end it cleanly")
                                          << (errorFile.empty() ? "" : "; stderr:\n" + ReadFile(errorFile));
         return SavedMap();
     }

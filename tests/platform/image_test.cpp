@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/gfx/image.h"
+#include "tests/support/pipe_deadline.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST(ImageTest, BadFilesAreRefusedWithAReason)
         {folder, folder + ": is not a regular file"},
         {huge, huge + ": is larger than 16777216 bytes"},
     };
+    PipeDeadline deadline;
     for (const auto& c : cases) {
         Image image(1, 1);
         error.clear();

@@ -11,6 +11,7 @@
 #include "platform/input_script.h"
 #include "platform/message_translation.h"
 #include "platform/window_handle.h"
+#include "tests/support/pipe_deadline.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ TEST(InputScriptTest, OnlyARegularFileIsRead)
         {folder, "is not a regular file"},
         {folder + "/missing.txt", "cannot be read: No such file or directory"},
     };
+    PipeDeadline deadline;
     for (const auto& c : cases) {
         InputScript script;
         std::string error;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/regular_file.h"
+#include "tests/support/pipe_deadline.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST(RegularFileTest, OnlyARegularFileWithinTheSizeIsRead)
         {folder / "missing", FileStatus::kMissing, "", "cannot be read: No such file or directory"},
         {folder / "at_size" / "below", FileStatus::kRefused, "", "cannot be read: Not a directory"},
     };
+    PipeDeadline deadline;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::string text, error;
@@ -110,6 +112,7 @@ TEST(RegularFileTest, OnlyARegularFileIsOpenedForWriting)
         {"/dev/null", O_CREAT, "is not a regular file"},
         {old.string() + "/below", O_CREAT, "cannot be written: Not a directory"},
     };
+    PipeDeadline deadline;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;

@@ -1,8 +1,11 @@
-// Whole files replaced beside what else shares their folder: another copy of the game
-// saving the same file, and what killed saves and strangers left there.
+// Whole files replaced, flushed in order, beside what else shares their folder: another
+// copy of the game saving the same file, and what killed saves and strangers left there.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,8 +20,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/text_file.h"
+#include "tests/support/pipe_deadline.h"
 
 namespace {
 
@@ -69,6 +74,39 @@ private:
 };
 
 thread_local FlushGate* tGate = nullptr;
+
+// What each flush of a thread's save was of, and whether the new text was in place yet.
+class FlushLog {
+public:
+    FlushLog(const fs::path& target, std::string text)
+        : folder(fs::canonical(target.parent_path())), target(target), text(std::move(text))
+    {
+    }
+
+    void Record(int descriptor)
+    {
+        const fs::path path = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
+        std::string what = path == folder ? "the folder" : path.string();
+        const std::string name = path.filename().string();
+        if (path.parent_path() == folder && name.rfind(target.filename().string() + ".", 0) == 0 &&
+            path.extension() == ".part")
+            what = "the temporary file";
+        struct stat status = {};
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+            what += " with " + std::to_string(status.st_size) + " bytes";
+        flushes.push_back(what + (ReadFile(target) == text ? ", after the rename" : ", before the rename"));
+    }
+
+    std::vector<std::string> flushes;
+
+private:
+    fs::path folder;
+    fs::path target;
+    std::string text;
+};
+
+thread_local FlushLog* tFlushLog = nullptr;
+
 // A file system that cannot lock (some network and FUSE ones) fails every lock of a
 // thread with this reason, when it is set.
 thread_local int tLockFailure = 0;
@@ -89,6 +127,8 @@ extern "C" int fsync(int descriptor)
 {
     if (tGate)
         tGate->Arrive();
+    if (tFlushLog)
+        tFlushLog->Record(descriptor);
     return static_cast<int>(syscall(SYS_fsync, descriptor));
 }
 
@@ -103,7 +143,11 @@ protected:
         folder = root / "saves";
         fs::create_directory(folder);
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        SetTemporaryNameSource(getrandom);
+        fs::remove_all(root);
+    }
 
     std::set<std::string> Names() const
     {
@@ -255,6 +299,164 @@ TEST_F(TextFileTest, ASaveWhereNothingCanBeLockedFailsWithTheReasonAndLeavesNoth
         EXPECT_EQ(ReadFile(folder / "save.txt"), "the old file\n");
         EXPECT_EQ(Names(), std::set<std::string>{"save.txt"});
     }
+}
+
+// One save's flushes, in order: the temporary file with the whole text, before it is
+// renamed into place, so that a power cut cannot leave the name on an empty or partial
+// file; then the folder, so that the rename itself is on the disk.
+TEST_F(TextFileTest, ASaveFlushesItsTextBeforeTheRenameAndTheFolderAfter)
+{
+    const fs::path file = folder / "save.txt";
+    std::ofstream(file) << "the old file\n";
+    const std::string text = "the new file\n";
+    FlushLog log(file, text);
+    std::string error;
+    tFlushLog = &log;
+    const bool saved = ReplaceTextFile(file.string(), text, error);
+    tFlushLog = nullptr;
+
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(log.flushes, (std::vector<std::string>{"the temporary file with 13 bytes, before the rename",
+                                                     "the folder, after the rename"}));
+}
+
+// What a save's first name draws: "AAAAAA" (bytes of 0), then "BBBBBB". At the first
+// draw, after the save's sweep of what killed saves left, something of another's appears
+// at that name.
+std::function<void()> gAtFirstDraw;
+int gDraws = 0;
+
+ssize_t FirstNameTaken(void* buffer, size_t length, unsigned int)
+{
+    if (gDraws++ == 0)
+        gAtFirstDraw();
+    std::memset(buffer, gDraws == 1 ? 0 : 1, length);
+    return static_cast<ssize_t>(length);
+}
+
+// What stands at a path, as far as a save could change it: its kind, its inode and what
+// it holds (a file's text, a link's target, a folder's names); "nothing" for no entry.
+std::string Standing(const fs::path& path)
+{
+    struct stat status = {};
+    if (lstat(path.c_str(), &status) != 0)
+        return "nothing";
+    std::string holds;
+    if (S_ISREG(status.st_mode))
+        holds = "file holding \"" + ReadFile(path) + "\"";
+    else if (S_ISLNK(status.st_mode))
+        holds = "link to " + fs::read_symlink(path).string();
+    else if (S_ISDIR(status.st_mode)) {
+        holds = "folder of";
+        for (const auto& entry : fs::directory_iterator(path))
+            holds += " " + entry.path().filename().string();
+    } else if (S_ISFIFO(status.st_mode))
+        holds = "pipe";
+    return holds + ", inode " + std::to_string(status.st_ino);
+}
+
+// Whatever is done to the entry at a path from now on: opened, read, written, changed,
+// moved or removed; a link is watched itself, not followed.
+class EntryWatch {
+public:
+    EntryWatch() : handle(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~EntryWatch() { close(handle); }
+
+    void Watch(const fs::path& path)
+    {
+        EXPECT_GE(inotify_add_watch(handle, path.c_str(),
+                                    IN_DONT_FOLLOW | IN_OPEN | IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF |
+                                        IN_DELETE_SELF),
+                  0)
+            << path;
+    }
+
+    std::string Done()
+    {
+        const struct {
+            uint32_t mask;
+            const char* word;
+        } words[] = {{IN_OPEN, " opened"},     {IN_ACCESS, " read"},    {IN_MODIFY, " written"},
+                     {IN_ATTRIB, " changed"}, {IN_MOVE_SELF, " moved"}, {IN_DELETE_SELF, " removed"}};
+        std::string done;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = read(handle, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                for (const auto& word : words) {
+                    if (event->mask & word.mask)
+                        done += word.word;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return done;
+    }
+
+private:
+    int handle;
+};
+
+// The first name a save draws is taken, between its sweep and its making of the file, by
+// what another program may put there. The save makes its file only where nothing is: it
+// lands whole on its next name, and what was at the first is exactly as it was, neither
+// opened, followed, written nor moved, a running save's lock notwithstanding.
+TEST_F(TextFileTest, ASaveWhoseFirstNameIsTakenLeavesWhatIsThereAndLandsOnTheNext)
+{
+    const fs::path outside = root / "outside.txt";
+    std::ofstream(outside) << "not the game's\n";
+    int running = -1;
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> put;
+    } taken[] = {
+        {"a folder",
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             std::ofstream(path / "inside") << "kept\n";
+         }},
+        {"a pipe", [](const fs::path& path) { EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a link out of the folder", [&](const fs::path& path) { fs::create_symlink(outside, path); }},
+        {"another program's file", [](const fs::path& path) { std::ofstream(path) << "another program's\n"; }},
+        {"a running save's file",
+         [&](const fs::path& path) {
+             std::ofstream(path) << "a running save's\n";
+             running = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+             EXPECT_EQ(flock(running, LOCK_EX), 0);
+         }},
+    };
+    const fs::path file = folder / "save.txt", first = folder / "save.txt.AAAAAA.part";
+    SetTemporaryNameSource(FirstNameTaken);
+    PipeDeadline deadline;
+    for (const auto& thing : taken) {
+        SCOPED_TRACE(thing.what);
+        std::ofstream(file) << "the old file\n";
+        std::string before;
+        EntryWatch watch;
+        gDraws = 0;
+        gAtFirstDraw = [&] {
+            thing.put(first);
+            before = Standing(first);
+            watch.Watch(first);
+        };
+
+        std::string error;
+        EXPECT_TRUE(ReplaceTextFile(file.string(), "the new file\n", error)) << error;
+
+        EXPECT_EQ(ReadFile(file), "the new file\n");
+        EXPECT_EQ(Names(), (std::set<std::string>{"save.txt", "save.txt.AAAAAA.part"}));
+        EXPECT_EQ(watch.Done(), "");
+        EXPECT_EQ(Standing(first), before);
+        EXPECT_EQ(ReadFile(outside), "not the game's\n");
+        fs::remove_all(first);
+        if (running >= 0)
+            close(running);
+        running = -1;
+    }
+    std::set<std::string> besideTheFolder;
+    for (const auto& entry : fs::directory_iterator(root))
+        besideTheFolder.insert(entry.path().filename());
+    EXPECT_EQ(besideTheFolder, (std::set<std::string>{"outside.txt", "saves"}));
 }
 
 }  // namespace
