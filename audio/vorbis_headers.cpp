@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
 
 constexpr long kReadBytes = 4096;
-constexpr int kHeaderPackets = 3;
+constexpr size_t kHeaderPackets = 3;
 
 // What vorbisfile and libogg take to read a file, beside libvorbis: the sync buffer holds
 // a page and a read, and two stream states (the stream's own and one for seeking) each
@@ -58,57 +59,86 @@ private:
     ogg_sync_state sync;
 };
 
+// One logical stream's pages, gathered into its header packets.
+class VorbisStreamPages {
+public:
+    explicit VorbisStreamPages(int serial) { ogg_stream_init(&state, serial); }
+    ~VorbisStreamPages() { ogg_stream_clear(&state); }
+    VorbisStreamPages(const VorbisStreamPages&) = delete;
+    VorbisStreamPages& operator=(const VorbisStreamPages&) = delete;
+
+    // Takes the page's packets: the first three as the headers; the largest so far in
+    // largestPacket.
+    void Add(ogg_page& page, size_t& largestPacket)
+    {
+        if (ogg_stream_pagein(&state, &page) != 0)
+            return;
+        ogg_packet packet;
+        for (int got; (got = ogg_stream_packetout(&state, &packet)) != 0;) {
+            if (got < 0)
+                continue;
+            largestPacket = std::max(largestPacket, static_cast<size_t>(packet.bytes));
+            if (!HeadersRead())
+                headers.emplace_back(reinterpret_cast<const char*>(packet.packet), static_cast<size_t>(packet.bytes));
+        }
+    }
+    bool HeadersRead() const { return headers.size() == kHeaderPackets; }
+
+    std::vector<std::string> headers;
+
+private:
+    ogg_stream_state state;
+};
+
 }  // namespace
 
 VorbisHeadersCost MeasureVorbisHeaders(std::FILE* file)
 {
     PageReader pages(file);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 0);
     VorbisHeadersCost cost;
-    // Of the Vorbis stream being read: its header packets, then its audio.
-    enum class Part { kNone, kHeaders, kAudio } part = Part::kNone;
-    std::vector<std::string> headers;
+    // vorbisfile reads one Vorbis stream of each link of a chained file, and finds the
+    // links by serial number: a link may begin while another stream's headers are still
+    // coming. So every stream a Vorbis start begins is read, each by its serial number.
+    std::map<int, VorbisStreamPages> streams;
     size_t largestPacket = 0;
-    const auto addStream = [&] {
-        const VorbisStreamCost streamCost = CostOfVorbisStream(headers);
+    const auto addStream = [&](const VorbisStreamPages& stream) {
+        const VorbisStreamCost streamCost = CostOfVorbisStream(stream.headers);
         cost.codebookValues += streamCost.codebookValues;
         cost.heapBytes += streamCost.heapBytes;
         cost.decodable = cost.decodable && streamCost.decodable;
     };
     ogg_page page;
     while (cost.headerBytes <= kMaxVorbisHeaderBytes && cost.streams <= kMaxOggStreams && pages.Next(page)) {
-        if (ogg_page_bos(&page))
+        const int serial = ogg_page_serialno(&page);
+        if (ogg_page_bos(&page)) {
             ++cost.streams;
-        // vorbisfile reads the first Vorbis stream that a link of the chain begins.
-        if (part != Part::kHeaders && IsVorbisStart(page)) {
-            ogg_stream_reset_serialno(&stream, ogg_page_serialno(&page));
-            headers.clear();
-            part = Part::kHeaders;
-        }
-        if (part == Part::kNone || ogg_stream_pagein(&stream, &page) != 0)
-            continue;
-        if (part == Part::kHeaders)
-            cost.headerBytes += static_cast<size_t>(page.body_len);
-        ogg_packet packet;
-        for (int got; (got = ogg_stream_packetout(&stream, &packet)) != 0;) {
-            if (got < 0)
-                continue;
-            largestPacket = std::max(largestPacket, static_cast<size_t>(packet.bytes));
-            if (part != Part::kHeaders)
-                continue;
-            headers.emplace_back(reinterpret_cast<const char*>(packet.packet), static_cast<size_t>(packet.bytes));
-            if (headers.size() == kHeaderPackets) {
-                addStream();
-                part = Part::kAudio;
+            // A serial number begun again begins a stream of its own.
+            const auto begun = streams.find(serial);
+            if (begun != streams.end()) {
+                if (!begun->second.HeadersRead())
+                    addStream(begun->second);
+                streams.erase(begun);
             }
+            if (IsVorbisStart(page))
+                streams.try_emplace(serial, serial);
         }
+        const auto found = streams.find(serial);
+        if (found == streams.end())
+            continue;
+        VorbisStreamPages& stream = found->second;
+        const bool readingHeaders = !stream.HeadersRead();
+        if (readingHeaders)
+            cost.headerBytes += static_cast<size_t>(page.body_len);
+        stream.Add(page, largestPacket);
+        if (readingHeaders && stream.HeadersRead())
+            addStream(stream);
     }
     // A stream whose headers the file cuts short costs what libvorbis reads of them.
-    if (part == Part::kHeaders)
-        addStream();
+    for (const auto& [serial, stream] : streams) {
+        if (!stream.HeadersRead())
+            addStream(stream);
+    }
     cost.heapBytes += OggReadingBytes(largestPacket);
-    ogg_stream_clear(&stream);
     std::rewind(file);
     return cost;
 }
