@@ -16,20 +16,32 @@
 
 namespace {
 
-// Opening and closing the device takes a quarter of a second: the manager keeps the
-// streams of this many inputs, each under a name of its own, before it starts afresh.
-// Each input takes two of the device's 256 sources.
-constexpr int kInputsPerDevice = 128;
+// Opening and closing the device is slow: the manager keeps the streams of this many
+// inputs, each under a name of its own, before it starts afresh. Each input takes two of
+// the device's sources and may keep two streams the header check lets pass, some 7 MB
+// under the address sanitizer when they cost all it allows: 128 such inputs took the
+// fuzzer to 1.1 GB, 32 to 440 MB.
+constexpr int kInputsPerDevice = 32;
 
-// What a sound file costs is bounded, not only its size: a file under the size cap whose
-// codebooks took libvorbis 1.1 GB passed libFuzzer's default limit of 2 GB. The fuzzer
-// itself levels off near 400 MB (the address sanitizer keeps 256 MB of freed memory).
-constexpr const char* kRssLimitFlag = "-rss_limit_mb=768";
+// What a sound file costs is bounded, not only its size. Fuzzing takes some 200 MB
+// (250 MB after 20 minutes, as the corpus grows), and 440 MB when every input it keeps
+// costs all the header check allows; a file of residue tables that the check refuses
+// takes it past 1 GB as it first plays. libFuzzer's default of 2 GB once let a file
+// whose codebooks took 1.1 GB pass.
+constexpr const char* kRssLimitFlag = "-rss_limit_mb=640";
 
 SoundManager gSound;
 int gInputs = 0;
 
 }  // namespace
+
+// The address sanitizer keeps freed memory back to catch its later use, 256 MB by
+// default: a quarter of that leaves the memory limit room to tell a costly file from
+// what the fuzzer keeps. ASAN_OPTIONS overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
