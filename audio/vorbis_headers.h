@@ -36,9 +36,8 @@ struct VorbisHeadersCost {
 // Reads the file's Ogg pages from where it stands up to its end, or until its headers
 // pass kMaxVorbisHeaderBytes or its streams kMaxOggStreams, summing the cost of every
 // Vorbis stream in it (beside others, or one after another in a chained file) and of
-// reading its largest packet. The file is left at
-// its start. A file that is no Ogg Vorbis at all costs only the reading: vorbisfile says
-// why it cannot play it.
+// reading its largest packet. The file is left at its start. A file that is no Ogg
+// Vorbis at all costs only the reading: vorbisfile says why it cannot play it.
 VorbisHeadersCost MeasureVorbisHeaders(std::FILE* file);
 
 // Empty when libvorbis may read the file: its headers fit the limits above and it can

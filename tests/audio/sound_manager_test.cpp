@@ -285,7 +285,7 @@ TEST_F(SoundTest, CostlySetupHeadersCostNoMoreMemoryThanASoundThatPlays)
     using testsound::CodebookAttack;
     using testsound::CodeLengths;
     using testsound::kMaxCodebookEntries;
-    // Some 220, 270 and 260 MB for libvorbis, from 6.3 MB, 400 bytes and 3 KB.
+    // Some 220, 270 and 260 MB for libvorbis, from 6.3 MB, 400 bytes and 6 KB.
     const std::string files[] = {
         WriteFile("sparse.ogg", CodebookAttack(3, kMaxCodebookEntries, CodeLengths::kSparse)),
         WriteFile("ordered.ogg", CodebookAttack(32, kMaxCodebookEntries, CodeLengths::kOrdered)),
