@@ -4,8 +4,10 @@
 # build's folder too, so each copy goes through copy_shipped_asset.cmake, which never
 # replaces a file they changed. Its records of what was shipped, and a stamp of when the
 # build last looked at each shipped file, lie under the build's shipped_assets/ folder.
+include(${CMAKE_CURRENT_LIST_DIR}/glob_escape.cmake)
 function(add_shipped_assets target shipped_dir build_dir)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${shipped_dir} ${shipped_dir}/*)
+  glob_escape(shipped_glob ${shipped_dir})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${shipped_dir} ${shipped_glob}/*)
   set(copy_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/copy_shipped_asset.cmake)
   set(outputs)
   foreach(file ${files})

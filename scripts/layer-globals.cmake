@@ -3,10 +3,12 @@
 # those below it, and hides every other one.
 #   cmake -DFOLDERS=platform,app,... -DOUTPUT=<file> -P scripts/layer-globals.cmake
 # run from the repository's root.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/glob_escape.cmake)
+glob_escape(root_glob ${CMAKE_SOURCE_DIR})
 string(REPLACE "," ";" folders "${FOLDERS}")
 set(exported "")
 foreach(folder ${folders})
-  file(GLOB_RECURSE headers ${folder}/*.h)
+  file(GLOB_RECURSE headers ${root_glob}/${folder}/*.h)
   foreach(header ${headers})
     file(STRINGS ${header} declarations REGEX "^extern [^(]* g[A-Z][A-Za-z0-9_]*;")
     foreach(declaration ${declarations})

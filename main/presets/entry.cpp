@@ -12,8 +12,9 @@
 
 int main()
 {
-    // First of all, so that an interrupt at any moment of the start-up ends the game
-    // through its loop and the exit save.
+    // First of all: from here on a close signal ends the game through its loop and the
+    // exit save. One that comes before main, while the loader maps the libraries, ends
+    // the process at once, when nothing of the player's exists yet.
     ListenForCloseSignals();
     // The test hook's script can set the clock, so it comes before anything reads it; its
     // path counts from the folder the program was started from.

@@ -35,9 +35,10 @@ TEST_F(LevelTest, TheShippedMapsAreWhatTheGameWritesForThem)
     }
 }
 
+// Into a folder whose name a shell would misread, as a player's may be.
 TEST_F(LevelTest, TheMapToolWritesTheShippedMaps)
 {
-    const std::filesystem::path out = root / "made";
+    const std::filesystem::path out = root / "Pip's maps";
     std::filesystem::create_directories(out);
     ASSERT_EQ(RunFileTool("make_levels", out), 0);
     for (const char* name : {"GameState.pzl", "Sandbox.pzl"}) {

@@ -4,7 +4,9 @@
 // in frames: a fixed step of 1/60 s a pass after the first, whose clock has not moved yet
 // (physics, particles, level flow, menu fade, at most one window message through the
 // window procedure, camera). The messages it sends are a script the built game can play.
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,7 +38,7 @@ inline std::filesystem::path ShippedMap(const char* name)
 }
 
 // Runs the build's tool (make_levels, make_scenes) to write its files into folder: its exit
-// code, or -1 when it was not run.
+// code, or -1 when it was not run. No shell reads the paths, so any folder's name will do.
 inline int RunFileTool(const char* tool, const std::filesystem::path& folder)
 {
     const char* build = std::getenv("SKYMENDER_BUILD_DIR");
@@ -44,8 +46,14 @@ inline int RunFileTool(const char* tool, const std::filesystem::path& folder)
         ADD_FAILURE() << "SKYMENDER_BUILD_DIR is not set";
         return -1;
     }
-    const std::string command = "'" + std::string(build) + "/tools/" + tool + "' '" + folder.string() + "'";
-    const int status = std::system(command.c_str());
+    std::string program = std::string(build) + "/tools/" + tool;
+    std::string argument = folder.string();
+    char* const argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0 ||
+        waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
