@@ -23,11 +23,6 @@ void StepFade(SoundManager::Fade& fade, float dt)
     }
 }
 
-bool AtEnd(OggVorbis_File& file)
-{
-    return ov_pcm_tell(&file) >= ov_pcm_total(&file, -1);
-}
-
 }  // namespace
 
 bool SoundManager::Init()
@@ -55,7 +50,7 @@ void SoundManager::Release()
         alSourceStop(source);
         alDeleteSources(1, &stream->source);
         alDeleteBuffers(kBufferCount, stream->buffers);
-        ov_clear(&stream->file);
+        stream->file.Close();
     }
     loops.clear();
     effects.clear();
@@ -109,7 +104,7 @@ void SoundManager::UpdateLoop(StreamInfo& stream, Fade& fade, float dt)
     // A loop that ran dry goes on from where its stream stands, or from the start when
     // nothing is left of it: music never falls silent for the rest of the run.
     if (state == AL_STOPPED)
-        Play(stream, AtEnd(stream.file));
+        Play(stream, stream.file.AtEnd());
     StepFade(fade, dt);
     alSourcef(stream.source, AL_GAIN, fade.gain);
     RefillProcessed(stream, true);
@@ -124,7 +119,7 @@ void SoundManager::RefillProcessed(StreamInfo& stream, bool loop)
         alSourceUnqueueBuffers(stream.source, 1, &buffer);
         bool filled = FillBuffer(stream, buffer);
         if (!filled && loop) {
-            ov_pcm_seek(&stream.file, 0);
+            stream.file.Rewind();
             filled = FillBuffer(stream, buffer);
         }
         if (filled)

@@ -1,7 +1,6 @@
 #pragma once
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cstddef>
 #include <map>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "audio/sound_recording.h"
+#include "audio/vorbis_reader.h"
 
 // Music and effects as streamed OpenAL sources, decoded from Ogg Vorbis files a few
 // buffers ahead of the mixer. Loops play for the rest of the run once started and are
@@ -27,12 +27,14 @@ public:
 
     // One open file with its decoder, its buffers and its one source.
     struct StreamInfo {
-        OggVorbis_File file;
-        vorbis_info* info;
-        ALenum format;
-        ALuint buffers[kBufferCount];
-        ALuint source;
-        int readErrors;  // decoding errors so far
+        VorbisReader file;
+        const vorbis_info* info = nullptr;
+        ALenum format = 0;
+        ALuint buffers[kBufferCount] = {};
+        ALuint source = 0;
+        int readErrors = 0;  // decoding errors so far
+        std::string path;    // for its log lines
+        bool endLogged = false;
     };
 
     // Gain state of one looping source.
@@ -62,7 +64,8 @@ public:
     // Fades a looping source's gain towards the target at rate gain per second.
     void SetFade(int source, float target, float rate);
     // Decodes up to one buffer's worth of the stream into the buffer; false when
-    // nothing was left to decode.
+    // nothing was left to decode. A stretch of the file whose decoding runs out of the
+    // fill's work before the buffer is whole is made whole with silence.
     bool FillBuffer(StreamInfo& stream, ALuint buffer);
     // Once per main-loop pass: refills the played buffers, keeps the loops going and
     // steps their fades by the frame's delta; a recording mixes that delta of sound.

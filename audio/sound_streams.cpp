@@ -1,11 +1,12 @@
 // Opening Ogg Vorbis files as streams, decoding them into buffers and starting them.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/log.h"
 #include "audio/sound_manager.h"
-#include "audio/vorbis_headers.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 
@@ -39,34 +40,28 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
 {
     FILE* file = nullptr;
     std::string reason;
-    FileStatus status = OpenRegularFile(HostPath(path), kMaxFileBytes, file, reason);
-    // Music and effects alike: the headers are checked before vorbisfile reads them.
-    if (file) {
-        reason = VorbisHeadersRefusal(file);
-        if (!reason.empty()) {
-            std::fclose(file);
-            file = nullptr;
-            status = FileStatus::kRefused;
-        }
-    }
-    if (!file) {
-        if (status == FileStatus::kRefused)
-            gLog.Print(Log::kFile, "Could not open Ogg file: %s: %s.", path, reason.c_str());
-        else
-            gLog.Print(Log::kFile, "Could not open Ogg file: %s.", path);
+    if (OpenRegularFile(HostPath(path), kMaxFileBytes, file, reason) == FileStatus::kRefused) {
+        gLog.Print(Log::kFile, "Could not open Ogg file: %s: %s.", path, reason.c_str());
         return nullptr;
     }
+    if (!file) {
+        gLog.Print(Log::kFile, "Could not open Ogg file: %s.", path);
+        return nullptr;
+    }
+    // The reader takes the file, and closes it with the stream.
     auto stream = std::make_unique<StreamInfo>();
-    if (const int result = ov_open_callbacks(file, &stream->file, nullptr, 0, OV_CALLBACKS_DEFAULT); result < 0) {
-        std::fclose(file);
+    stream->path = path;
+    if (const int result = stream->file.Open(file); result == VorbisReader::kRefusedLink) {
+        gLog.Print(Log::kFile, "Could not open Ogg file: %s: %s.", path, stream->file.Refusal().c_str());
+        return nullptr;
+    } else if (result < 0) {
         gLog.Print(Log::kFile, "Could not open Ogg stream.");
         gLog.Print(Log::kFile, "%s: %s.", path, OpenFailure(result));
         return nullptr;
     }
-    stream->info = ov_info(&stream->file, -1);
+    stream->info = stream->file.Info();
     if (stream->info->channels > kMaxChannels) {
         gLog.Print(Log::kFile, "Could not play Ogg stream of %d channels: %s.", stream->info->channels, path);
-        ov_clear(&stream->file);
         return nullptr;
     }
     stream->format = stream->info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
@@ -77,7 +72,6 @@ SoundManager::StreamInfo* SoundManager::OpenStream(const char* path)
     alGenSources(1, &stream->source);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(kBufferCount, stream->buffers);
-        ov_clear(&stream->file);
         gLog.Print(Log::kFile, "Could not play Ogg stream: %s: no OpenAL source left.", path);
         return nullptr;
     }
@@ -129,8 +123,7 @@ bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)
     int total = 0;
     int errors = 0;
     while (total < capacity) {
-        int section = 0;
-        const long read = ov_read(&stream.file, data + total, capacity - total, 0, kBytesPerSample, 1, &section);
+        const long read = stream.file.Read(data + total, capacity - total);
         if (read == 0)
             break;
         if (read > 0) {
@@ -138,11 +131,25 @@ bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)
             errors = 0;
             continue;
         }
+        if (read == VorbisReader::kOutOfWork) {
+            std::memset(data + total, 0, static_cast<size_t>(capacity - total));
+            total = capacity;
+            break;
+        }
+        if (read == VorbisReader::kRefusedLink) {
+            // Met again on every pass of a loop: said once.
+            if (!std::exchange(stream.endLogged, true))
+                gLog.Print(Log::kFile, "Ogg file %s ends early: it %s.", stream.path.c_str(),
+                           stream.file.Refusal().c_str());
+            continue;
+        }
         if (stream.readErrors++ < kMaxReadErrors)
             gLog.Print(Log::kFile, "sound error");
         if (++errors == kMaxReadErrors)
             break;
     }
+    if (total == capacity)
+        stream.file.RenewWork();
     if (total == 0)
         return false;
     alBufferData(buffer, stream.format, data, total, static_cast<ALsizei>(stream.info->rate));
@@ -162,7 +169,7 @@ void SoundManager::Restart(int source, bool rewind)
 void SoundManager::Play(StreamInfo& stream, bool rewind)
 {
     if (rewind)
-        ov_pcm_seek(&stream.file, 0);
+        stream.file.Rewind();
     alSourceStop(stream.source);
     ALint queued = 0;
     alGetSourcei(stream.source, AL_BUFFERS_QUEUED, &queued);

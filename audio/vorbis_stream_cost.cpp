@@ -44,13 +44,14 @@ constexpr long kMinBlockSize = 64;
 // An audio packet's mapping runs at most 16 submaps.
 constexpr size_t kMaxSubmaps = 16;
 
-// What malloc takes for a request, at most: glibc adds a header word and rounds up to 16
-// bytes, 32 at least; from 128 KiB up it maps whole pages apart, with two header words.
+// What malloc takes for a request, at most, counted as its usable size and two header
+// words: glibc adds a header word and rounds up to 16 bytes, 32 at least, and hands out
+// a free chunk of up to 16 bytes more whole; from 128 KiB up it maps whole pages apart.
 constexpr size_t kMappedFrom = 128 << 10;
 constexpr size_t kMostChunkOverhead = 4096 + 16;
 size_t Chunk(size_t bytes)
 {
-    return bytes < kMappedFrom ? std::max<size_t>(40, bytes + 32) : bytes + kMostChunkOverhead;
+    return bytes < kMappedFrom ? std::max<size_t>(32, (bytes + 23) & ~size_t{15}) + 24 : bytes + kMostChunkOverhead;
 }
 
 struct Heap {
@@ -134,7 +135,7 @@ struct Book {
     long dimensions = 0;
     long used = 0;  // entries with a code
     long mapType = 0;
-    bool decodable = true;
+    bool decodable = true;  // its codes fill its tree
 };
 
 // What one stream takes: `heap` as libvorbis reads the headers, `decoder` once it starts
@@ -146,10 +147,11 @@ struct Reckoning {
     long residues = 0;
     Heap heap;
     Heap decoder;
+    Heap packets;
     size_t floorPacketBytes = 0;
     size_t residuePacketBytes = 0;
     long codebookValues = 0;
-    bool decodable = true;
+    std::string flaw;
 };
 
 bool ReadIdentification(Packet& packet, Identification& id)
@@ -193,53 +195,30 @@ bool ReadComment(Packet& packet, Heap& heap)
     return packet.Read(1) == 1;
 }
 
-// Whether libvorbis's decoder can give codes to a codebook's entries: it gives each used
-// entry, in order, the lowest free code of its length, and refuses lengths that need
-// more codes than there are (an over-full tree) or leave codes over (an under-full one),
-// but for a single entry of length 1.
-class CodeTree {
+// Whether libvorbis's decoder can give codes to a codebook's entries. It gives each used
+// entry, in order, the lowest free code of its length, which leaves free codes of
+// distinct lengths only: it runs out exactly when the entries' shares of the code tree,
+// 2^-length each, add up to more than the whole. It refuses such an over-full tree, and
+// one whose shares leave some of it free (an under-full one), but for a single entry of
+// length 1.
+class CodeShares {
 public:
-    // One entry of the length, 1 to 32.
-    void Add(long length)
+    // So many entries of the length, 1 to 32.
+    void Add(long length, long count = 1)
     {
-        ++used;
-        uint32_t entry = marker[length];
-        if (length < 32 && (entry >> length) != 0) {
-            overFull = true;
-            return;
-        }
-        for (long j = length; j > 0; --j) {
-            if ((marker[j] & 1) != 0) {
-                marker[j] = j == 1 ? marker[1] + 1 : marker[j - 1] << 1;
-                break;
-            }
-            ++marker[j];
-        }
-        for (long j = length + 1; j < 33 && marker[j] >> 1 == entry; ++j) {
-            entry = marker[j];
-            marker[j] = marker[j - 1] << 1;
-        }
+        shares = std::min(shares + static_cast<uint64_t>(count) * (kWhole >> length), 2 * kWhole);
+        if (used == 0 && count > 0)
+            firstLength = length;
+        used += count;
     }
-
     long Used() const { return used; }
-
-    bool Decodable() const
-    {
-        if (overFull)
-            return false;
-        if (used == 1 && marker[2] == 2)
-            return true;
-        for (long i = 1; i < 33; ++i) {
-            if ((marker[i] & (0xffffffffu >> (32 - i))) != 0)
-                return false;
-        }
-        return true;
-    }
+    bool Full() const { return shares == kWhole || (used == 1 && firstLength == 1); }
 
 private:
-    uint32_t marker[33] = {};
+    static constexpr uint64_t kWhole = uint64_t{1} << 32;
+    uint64_t shares = 0;
     long used = 0;
-    bool overFull = false;
+    long firstLength = 0;
 };
 
 bool ReadCodeLengths(Packet& packet, Heap& heap, Book& book)
@@ -250,37 +229,35 @@ bool ReadCodeLengths(Packet& packet, Heap& heap, Book& book)
         if ((book.entries * (sparse != 0 ? 1 : 5) + 7) >> 3 > packet.BytesLeft())
             return false;
         heap.Take(static_cast<size_t>(book.entries));
-        CodeTree tree;
+        CodeShares codes;
         for (long i = 0; i < book.entries; ++i) {
             if (sparse != 0 && packet.Read(1) == 0)
                 continue;
             const long length = packet.Read(5);
             if (length == -1)
                 return false;
-            tree.Add(length + 1);
+            codes.Add(length + 1);
         }
-        book.used = tree.Used();
-        book.decodable = tree.Decodable();
+        book.used = codes.Used();
+        book.decodable = codes.Full();
         return true;
     }
     case 1: {
-        // Lengths in order, so codes are given as in a canonical Huffman code: the tree is
-        // full when the entries' shares of it, 2^-length each, add up to one.
-        const uint64_t whole = uint64_t{1} << 32;
-        uint64_t shares = 0;
+        // Lengths in order: a count of entries of each length from the first.
         long length = packet.Read(5) + 1;
         if (length == 0)
             return false;
         heap.Take(static_cast<size_t>(book.entries));
+        CodeShares codes;
         for (long i = 0; i < book.entries; ++length) {
             const long count = packet.Read(BitsFor(static_cast<uint32_t>(book.entries - i)));
             if (count == -1 || length > 32 || count > book.entries - i || (count > 0 && (count - 1) >> (length - 1) > 1))
                 return false;
-            shares = std::min(shares + static_cast<uint64_t>(count) * (whole >> length), 2 * whole);
+            codes.Add(length, count);
             i += count;
         }
         book.used = book.entries;
-        book.decodable = shares == whole || (book.entries == 1 && length == 2);
+        book.decodable = codes.Full();
         return true;
     }
     default:
@@ -323,7 +300,10 @@ bool ReadBook(Packet& packet, Reckoning& r)
     if (!ReadCodeLengths(packet, r.heap, book) || !ReadValues(packet, r.heap, book))
         return false;
     r.books.push_back(book);
-    r.decodable = r.decodable && book.decodable;
+    if (r.flaw.empty() && !book.decodable)
+        r.flaw = "a Vorbis codebook whose codes libvorbis cannot decode";
+    if (r.flaw.empty() && book.mapType != 0 && book.dimensions == 0)
+        r.flaw = "a Vorbis codebook of values in no dimensions";
 
     // Decoding, only the entries with a code are kept: their codes (made in a scratch
     // list first), values, indices and lengths, and a first lookup table.
@@ -613,7 +593,7 @@ void TakeDecoder(Reckoning& r)
     const size_t packet = AlignedToWord(channels * kPointerBytes) +
                           channels * (longBlock * kFloatBytes + r.floorPacketBytes + r.residuePacketBytes);
     const size_t pieces = 3 * channels + 1 + kMaxSubmaps;
-    heap.total += 3 * packet + pieces * (kMostChunkOverhead + Chunk(2 * kPointerBytes));
+    r.packets.total += 3 * packet + pieces * (kMostChunkOverhead + Chunk(2 * kPointerBytes));
 }
 
 }  // namespace
@@ -635,7 +615,10 @@ VorbisStreamCost CostOfVorbisStream(const std::vector<std::string>& headers)
         TakeDecoder(r);
     VorbisStreamCost cost;
     cost.codebookValues = r.codebookValues;
-    cost.decodable = !whole || r.decodable;
-    cost.heapBytes = r.heap.total + (whole ? r.decoder.total : 0);
+    cost.whole = whole;
+    if (whole)
+        cost.flaw = r.flaw;
+    cost.builtBytes = r.heap.total + (whole ? r.decoder.total : 0);
+    cost.heapBytes = cost.builtBytes + (whole ? r.packets.total : 0);
     return cost;
 }

@@ -16,14 +16,24 @@ struct VorbisStreamCost {
     // (codebook tables, floor and residue lookups, transforms, sample buffers) and the
     // most one audio packet can ask of it.
     size_t heapBytes = 0;
-    // False when libvorbis would read the headers but fail to build a decoder from them:
-    // a codebook whose code lengths leave its tree over-full or under-full. libvorbis then
-    // keeps the stream's codebooks cleared, and its next try at decoding divides by their
-    // zero dimensions.
-    bool decodable = true;
+    // Of that, what it holds once the headers are read and the decoder built, before any
+    // packet.
+    size_t builtBytes = 0;
+    // Whether libvorbis reads all three headers.
+    bool whole = false;
+    // What libvorbis would read in the headers but could not run, as "a Vorbis codebook
+    // ..."; empty when there is nothing of the kind:
+    // - a codebook whose code lengths leave its tree over-full or under-full: libvorbis
+    //   cannot build a decoder for it, keeps the stream's codebooks cleared, and its next
+    //   try at decoding divides by their zero dimensions;
+    // - a codebook of values in no dimensions: building its decoder, libvorbis counts the
+    //   values of its lattice for ever, and as a residue's stage it divides by zero or
+    //   reads a packet a codeword at a time.
+    std::string flaw;
 };
 
 // The packets are the stream's first ones, up to its three headers (identification,
 // comment, setup). A stream cut short or refused part way is reckoned as far as
-// libvorbis would read it.
+// libvorbis would read it. Building a codebook's decoder, libvorbis also takes 12 bytes
+// of stack for each entry with a code (vorbis_reader.h builds it on a stack of its own).
 VorbisStreamCost CostOfVorbisStream(const std::vector<std::string>& headers);

@@ -2,21 +2,23 @@
 
 #include <malloc.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 namespace {
 
-thread_local bool tCounting = false;
-thread_local long long tHeld = 0;
-thread_local long long tPeak = 0;
+// Every thread's, since libvorbis builds its decoders on a thread of their own.
+std::atomic<bool> gCounting{false};
+std::atomic<long long> gHeld{0};
+std::atomic<long long> gPeak{0};
 
 void Count(long long bytes)
 {
-    if (!tCounting)
+    if (!gCounting.load(std::memory_order_relaxed))
         return;
-    tHeld += bytes;
-    tPeak = std::max(tPeak, tHeld);
+    const long long held = gHeld.fetch_add(bytes) + bytes;
+    for (long long peak = gPeak.load(); held > peak && !gPeak.compare_exchange_weak(peak, held);) {
+    }
 }
 
 }  // namespace
@@ -130,12 +132,12 @@ namespace testheap {
 size_t PeakGrowth(const std::function<void()>& work)
 {
     StartCounting();
-    tHeld = 0;
-    tPeak = 0;
-    tCounting = true;
+    gHeld = 0;
+    gPeak = 0;
+    gCounting = true;
     work();
-    tCounting = false;
-    return static_cast<size_t>(tPeak);
+    gCounting = false;
+    return static_cast<size_t>(gPeak.load());
 }
 
 }  // namespace testheap

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "tests/audio/codebook_attack.h"
+#include "harness/codebook_attack.h"
 #include "tests/audio/sound_fixture.h"
-#include "tests/audio/vorbis_shapes.h"
+#include "harness/vorbis_shapes.h"
 
 using testsound::SoundTest;
 
@@ -156,7 +156,7 @@ TEST_F(SoundTest, ALoopRefillsFromItsStartAtItsEnd)
     Frame(1.0f / 60.0f);
     EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), 3);
     EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
-    EXPECT_GT(ov_pcm_tell(&sound.streams.at(static_cast<unsigned>(source))->file), 0);
+    EXPECT_GT(sound.streams.at(static_cast<unsigned>(source))->file.Tell(), 0);
 }
 
 TEST_F(SoundTest, FadesStepWithTheFrameTimeAndStopOnTheirTarget)
@@ -222,24 +222,17 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
     const std::string surround = WriteStream("surround.ogg", sixChannels);
     const std::string missing = (folder / "missing.ogg").string();
     // A setup header that ends after its codebooks; then headers past what the game's
-    // sounds need: many bytes of them, codebooks said in a few bytes, and a chain of two
-    // streams whose headers only together are too large.
+    // sounds need: many bytes of them, codebooks said in a few bytes.
     using testsound::CodebookAttack;
     using testsound::CodeLengths;
     const std::string unfinished = WriteFile("unfinished.ogg", CodebookAttack(1, 1000, CodeLengths::kSparse));
     const std::string wordy = WriteFile("wordy.ogg", CodebookAttack(1, 300000, CodeLengths::kSparse));
     const std::string terse = WriteFile("terse.ogg", CodebookAttack(16, 1 << 20, CodeLengths::kOrdered));
-    const std::string chain = WriteFile("chain.ogg", CodebookAttack(1, 150000, CodeLengths::kSparse, 1) +
-                                                         CodebookAttack(1, 150000, CodeLengths::kSparse, 2));
     // Partition maps that cost hundreds of MB to build, and a codebook libvorbis cannot
     // build a decoder for (after which it divides by zero).
     const std::string residues = WriteFile("residues.ogg", testsound::WriteVorbisShape(testsound::ResidueMapAttack()));
     const std::string undecodable =
         WriteFile("undecodable.ogg", testsound::WriteVorbisShape(testsound::UndecodableCodebook()));
-    // A stream beside many others, each of which vorbisfile looks up among those before.
-    testsound::VorbisShape crowded;
-    crowded.otherStreams = 64;
-    const std::string crowd = WriteFile("crowd.ogg", testsound::WriteVorbisShape(crowded));
 
     const struct {
         std::string path;
@@ -252,12 +245,10 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
         {surround, {"Could not play Ogg stream of 6 channels: " + surround + "."}},
         {wordy, {"Could not open Ogg file: " + wordy + ": holds Vorbis headers of more than 65536 bytes."}},
         {terse, {"Could not open Ogg file: " + terse + ": holds Vorbis codebooks of more than 262144 values."}},
-        {chain, {"Could not open Ogg file: " + chain + ": holds Vorbis headers of more than 65536 bytes."}},
         {residues, {"Could not open Ogg file: " + residues +
                     ": holds Vorbis headers whose decoder would take more than 4194304 bytes."}},
         {undecodable,
          {"Could not open Ogg file: " + undecodable + ": holds a Vorbis codebook whose codes libvorbis cannot decode."}},
-        {crowd, {"Could not open Ogg file: " + crowd + ": holds more than 64 Ogg streams."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -272,6 +263,57 @@ TEST_F(SoundTest, FilesThatCannotPlayAreRefusedWithALine)
     EXPECT_TRUE(sound.streams.empty());
     EXPECT_TRUE(sound.loops.empty());
     EXPECT_TRUE(sound.effects.empty());
+}
+
+// A chained file plays link after link, each checked as it is reached: it ends where a
+// link cannot play, with a line said once however often a loop comes to it; a link of
+// another channel count or rate cannot play on in the same buffers.
+TEST_F(SoundTest, AChainPlaysLinkAfterLinkAndEndsWhereALinkCannotPlay)
+{
+    ASSERT_TRUE(sound.Init());
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string first = bytesOf(WriteMono("first.ogg", 1000));
+    const std::string second = bytesOf(WriteMono("second.ogg", 2000, 300.0f));
+    const std::string stereo =
+        bytesOf(WriteStream("stereo.ogg", {testsound::Tone(500, 450.0f), testsound::Tone(500, 300.0f)}));
+    const std::string wordy = testsound::CodebookAttack(1, 300000, testsound::CodeLengths::kSparse, 7);
+    const struct {
+        const char* name;
+        std::string bytes;
+        long long frames;
+        std::string end;  // what the line says ends it
+    } chains[] = {
+        {"two links", first + second, 3000, ""},
+        {"then a stereo link", first + second + stereo + first, 3000,
+         "it holds a link of 2 channels at 44100 Hz after one of 1 at 44100 Hz"},
+        {"then headers past the limits", first + wordy + second, 1000,
+         "it holds Vorbis headers of more than 65536 bytes"},
+    };
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.name);
+        const size_t before = LogLines().size();
+        const std::string path = WriteFile(std::string(chain.name) + ".ogg", chain.bytes);
+        const int source = sound.OpenLoop(path.c_str());
+        ASSERT_GE(source, 0);
+        SoundManager::StreamInfo& stream = *sound.streams.at(static_cast<unsigned>(source));
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        for (int pass = 0; pass < 3; ++pass) {
+            sound.Restart(source, true);
+            while (sound.FillBuffer(stream, buffer)) {
+            }
+            EXPECT_EQ(stream.file.Tell(), chain.frames);
+        }
+        alDeleteBuffers(1, &buffer);
+        std::vector<std::string> expected;
+        if (!chain.end.empty())
+            expected.push_back("Ogg file " + path + " ends early: " + chain.end + ".");
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()), expected);
+    }
 }
 
 // libvorbis builds its decoder whole from a setup header, and a few bytes of one can ask

@@ -165,17 +165,17 @@ TEST_F(SoundOutputTest, ALoopStartsOverAtItsEndAndGoesOnFromWhereItStoodWhenItRa
     const int frames = 10 * testsound::kStereoFramesPerBuffer + 1000;
     const std::string path = WriteStream("sweeps.ogg", StereoSweeps(frames));
     const int loop = sound.OpenLoop(path.c_str());
-    OggVorbis_File& decoder = sound.streams.at(static_cast<unsigned>(loop))->file;
+    const VorbisReader& decoder = sound.streams.at(static_cast<unsigned>(loop))->file;
     sound.Restart(loop, true);
     // Past its end once and a half, until its queue ends inside a pass.
     int played = 0;
     ASSERT_TRUE(PlayUntil([&] {
         played += SourceInt(loop, AL_BUFFERS_PROCESSED);
-        const long queuedUpTo = static_cast<long>(ov_pcm_tell(&decoder));
+        const long queuedUpTo = static_cast<long>(decoder.Tell());
         return played * testsound::kStereoFramesPerBuffer > frames * 3 / 2 &&
                queuedUpTo > testsound::kStereoFramesPerBuffer && queuedUpTo < frames - testsound::kStereoFramesPerBuffer;
     }));
-    const long stood = static_cast<long>(ov_pcm_tell(&decoder));
+    const long stood = static_cast<long>(decoder.Tell());
     // Then nothing refills it until it has played all it had and stopped; a little later
     // the next frame finds it so.
     for (int i = 0; i < 4000 && SourceInt(loop, AL_SOURCE_STATE) != AL_STOPPED; ++i)

@@ -1,7 +1,6 @@
-// What libvorbis really takes for a stream, beside what the game reckons it takes before
-// it lets libvorbis read the stream (audio/vorbis_stream_cost.h).
+// What libvorbis and the reader really take for a file, beside what the reader reckons
+// before it lets libvorbis read each link (audio/vorbis_reader.h, vorbis_stream_cost.h).
 #include <vorbis/codec.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +10,12 @@
 #include <vector>
 
 #include "audio/vorbis_headers.h"
+#include "audio/vorbis_reader.h"
 #include "audio/vorbis_stream_cost.h"
+#include "harness/hostile_sounds.h"
+#include "harness/vorbis_shapes.h"
 #include "heap_peak.h"
 #include "sound_fixture.h"
-#include "vorbis_shapes.h"
 
 namespace {
 
@@ -23,53 +24,61 @@ using testsound::ShapeFloor;
 using testsound::ShapeResidue;
 using testsound::VorbisShape;
 
-class VorbisCostTest : public testsound::SoundTest {
-protected:
-    static VorbisHeadersCost Reckon(const std::string& path)
-    {
-        FILE* file = std::fopen(path.c_str(), "rb");
-        EXPECT_NE(file, nullptr) << path;
-        if (!file)
-            return {};
-        const VorbisHeadersCost cost = MeasureVorbisHeaders(file);
-        std::fclose(file);
-        return cost;
-    }
+// A budget none of the files here reaches: what files costlier than the game lets play
+// really take.
+constexpr size_t kUnbounded = size_t{768} << 20;
+// More reads than any file here needs to play through; one that needs more hangs.
+constexpr long kMostReads = 1 << 20;
 
-    static std::string Refusal(const std::string& path)
-    {
-        FILE* file = std::fopen(path.c_str(), "rb");
-        const std::string reason = file ? VorbisHeadersRefusal(file) : "unreadable";
-        if (file)
-            std::fclose(file);
-        return reason;
-    }
+struct Played {
+    int opened = 0;  // what Open gave
+    bool ended = true;  // each pass reached its end
+    size_t reckoned = 0;
 };
 
-// Opens the file through vorbisfile as the game does, decodes it to its end, rewinds,
-// decodes it again and closes it.
-void PlayThrough(const std::string& path)
+// Opens the file with the reader under the budget, decodes it to its end, starts over,
+// decodes it again and closes it, as a loop plays; with what the reader reckoned it held.
+Played PlayTwice(const std::string& path, size_t budget)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return;
-    OggVorbis_File stream;
-    if (ov_open_callbacks(file, &stream, nullptr, 0, OV_CALLBACKS_DEFAULT) < 0) {
-        std::fclose(file);
-        return;
+    Played played;
+    VorbisReader reader(budget);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ADD_FAILURE() << "cannot open " << path;
+        return played;
     }
-    char buffer[4096];
-    for (int pass = 0; pass < 2; ++pass) {
-        int section = 0;
-        for (int reads = 0; reads < 100000; ++reads) {
-            const long read = ov_read(&stream, buffer, sizeof buffer, 0, 2, 1, &section);
-            if (read == 0 || read == OV_EINVAL || read == OV_EBADLINK)
+    played.opened = reader.Open(file);
+    char buffer[8192];
+    for (int pass = 0; pass < 2 && played.opened == 0; ++pass) {
+        long reads = 0;
+        for (; reads < kMostReads; ++reads) {
+            const long got = reader.Read(buffer, sizeof buffer);
+            if (got == 0 || got == VorbisReader::kRefusedLink)
                 break;
+            if (got == VorbisReader::kOutOfWork)
+                reader.RenewWork();
         }
-        ov_pcm_seek(&stream, 0);
+        played.ended = played.ended && reads < kMostReads;
+        reader.Rewind();
     }
-    ov_clear(&stream);
+    played.reckoned = reader.ReckonedHeapBytes();
+    return played;
 }
+
+// What playing the file twice really takes, held against the reckoning.
+void ExpectWithinReckoning(const std::string& path, size_t budget)
+{
+    SCOPED_TRACE(path);
+    Played played;
+    const size_t taken = testheap::PeakGrowth([&] { played = PlayTwice(path, budget); });
+    EXPECT_TRUE(played.ended) << "it plays on past " << kMostReads << " reads";
+    EXPECT_LE(taken, played.reckoned);
+    EXPECT_LE(played.reckoned, budget);
+    std::printf("%-50s opened %5d, reckoned %11zu, taken %11zu\n", std::filesystem::path(path).filename().c_str(),
+                played.opened, played.reckoned, taken);
+}
+
+class VorbisCostTest : public testsound::SoundTest {};
 
 struct NamedShape {
     std::string name;
@@ -110,6 +119,18 @@ std::vector<NamedShape> CostlyShapes()
         shapes.push_back({"floor 0", s});
     }
     {
+        // As many floors 0 of the largest blocks, each its mode's: each makes its map of
+        // the spectrum on the first packet of its mode.
+        VorbisShape s;
+        s.longBits = 13;
+        s.books = {ShapeBook(16, 1, false), ShapeBook(16, 1, true)};
+        s.floors.assign(64, ShapeFloor{0, 8, 1});
+        s.residues = {ShapeResidue{2, 0, 4096, 16, 2, 0, 1}};
+        s.modes = 64;
+        s.audioPackets = 1000;
+        shapes.push_back({"floors 0 of every mode", s});
+    }
+    {
         VorbisShape s;
         s.floors.assign(64, ShapeFloor{1, 0, 0, 31, 2});
         shapes.push_back({"floor 1 posts", s});
@@ -128,6 +149,21 @@ std::vector<NamedShape> CostlyShapes()
     }
     {
         VorbisShape s;
+        s.vendorBytes = 60000;
+        shapes.push_back({"a long vendor", s});
+    }
+    {
+        // Books whose lengths are listed entry by entry, a byte each for libvorbis.
+        VorbisShape s;
+        for (int i = 0; i < 4; ++i) {
+            ShapeBook book(16384, 1, false);
+            book.lengths = testsound::FullTreeLengths(book.entries);
+            s.books.push_back(book);
+        }
+        shapes.push_back({"listed code lengths", s});
+    }
+    {
+        VorbisShape s;
         s.audioPackets = 3;
         s.audioPacketBytes = 1 << 20;
         shapes.push_back({"audio packets of a MB", s});
@@ -135,15 +171,11 @@ std::vector<NamedShape> CostlyShapes()
     return shapes;
 }
 
-// Files reckoned at more are refused and not played: they would take gigabytes of the
-// test only to show again what smaller ones of their shape show.
-constexpr size_t kMostPlayed = 512 << 20;
-
-// What libvorbis, vorbisfile and libogg take to open a file, play it through twice and
-// close it never exceeds what the game reckons from the file's headers: for shapes that
-// push each part of the setup header, for every seed of the Ogg fuzzer and for the game's
-// own sounds. Files the game refuses unread for their header bytes, which it stops
-// reading there, or as undecodable, which libvorbis cannot play, are not played.
+// What libvorbis and the reader take to open a file, play it through twice and close it
+// never exceeds what the reader reckons from each link's headers and packets as it reads
+// them: for shapes that push each part of the setup header, read with a budget that lets
+// each play, for a chain of them, for every seed of the Ogg fuzzer and for the game's own
+// sounds. Under the game's budget the reckoning never exceeds it.
 TEST_F(VorbisCostTest, WhatLibvorbisTakesNeverExceedsTheReckonedCost)
 {
     std::vector<std::string> files;
@@ -158,34 +190,47 @@ TEST_F(VorbisCostTest, WhatLibvorbisTakesNeverExceedsTheReckonedCost)
             chain += bytes;
     }
     files.push_back(WriteFile("a chain.ogg", chain));
+    // The hostile files, whose pages are as large as pages are.
+    files.push_back(WriteFile("unending packet.ogg", testsound::UnendingPacket(4 << 20)));
+    files.push_back(WriteFile("empty packets.ogg", testsound::EmptyPackets(1 << 20)));
+    files.push_back(WriteFile("other streams.ogg", testsound::OtherStreamsTail(1 << 20)));
+    files.push_back(WriteFile("hidden link.ogg", testsound::HiddenLink()));
+    files.push_back(WriteFile("large codebook.ogg", testsound::LargeCodebook(227000)));
     for (const auto& entry : std::filesystem::directory_iterator(SKYMENDER_SOURCE_DIR "/tests/fuzz_corpus/ogg_sound"))
         files.push_back(entry.path().string());
     for (const auto& entry : std::filesystem::directory_iterator(testsound::SoundsFolder()))
         files.push_back(entry.path().string());
 
     for (const std::string& path : files) {
-        SCOPED_TRACE(path);
-        const VorbisHeadersCost cost = Reckon(path);
-        if (cost.headerBytes > kMaxVorbisHeaderBytes || !cost.decodable || cost.heapBytes > kMostPlayed) {
-            EXPECT_NE(Refusal(path), "");
-            continue;
-        }
-        const size_t taken = testheap::PeakGrowth([&] { PlayThrough(path); });
-        EXPECT_LE(taken, cost.heapBytes);
-        std::printf("%-60s reckoned %11zu, taken %11zu\n", std::filesystem::path(path).filename().c_str(),
-                    cost.heapBytes, taken);
+        ExpectWithinReckoning(path, kUnbounded);
+        ExpectWithinReckoning(path, kMaxVorbisHeapBytes);
     }
 }
 
-// Whether libvorbis builds a decoder for the stream's headers, as vorbisfile asks it to
-// when the stream first plays.
-bool LibvorbisDecodes(const std::vector<std::string>& headers)
+// Shapes drawn at random, a few of them chained, under the game's budget: what they
+// take never exceeds the reckoning, and each plays to its end and again from its start.
+TEST_F(VorbisCostTest, RandomShapesTakeNoMoreThanReckonedAndPlayThroughTwice)
+{
+    std::mt19937 random(36);
+    for (int round = 0; round < 160; ++round) {
+        std::string bytes;
+        const int links = random() % 6 == 0 ? 3 : 1;
+        for (int link = 0; link < links; ++link)
+            bytes += testsound::WriteVorbisShape(testsound::RandomShape(random), 100 * round + link, random());
+        ExpectWithinReckoning(WriteFile("random" + std::to_string(round) + ".ogg", bytes), kMaxVorbisHeapBytes);
+    }
+}
+
+// Whether libvorbis reads the stream's three headers; with `decode`, whether it then
+// builds a decoder from them too, as the reader has it do before the stream first plays,
+// and clears it all.
+bool LibvorbisTakes(const std::vector<std::string>& headers, bool decode)
 {
     vorbis_info info;
     vorbis_comment comment;
     vorbis_info_init(&info);
     vorbis_comment_init(&comment);
-    bool read = true;
+    bool read = headers.size() == 3;
     for (size_t i = 0; i < headers.size() && read; ++i) {
         ogg_packet packet{};
         packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(headers[i].data()));
@@ -194,14 +239,26 @@ bool LibvorbisDecodes(const std::vector<std::string>& headers)
         packet.packetno = static_cast<ogg_int64_t>(i);
         read = vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
     }
-    EXPECT_TRUE(read) << "libvorbis refused the headers";
-    vorbis_dsp_state decoder;
-    const bool decodes = read && vorbis_synthesis_init(&decoder, &info) == 0;
-    if (decodes)
-        vorbis_dsp_clear(&decoder);
+    bool taken = read;
+    if (read && decode) {
+        vorbis_dsp_state decoder{};
+        vorbis_block block{};
+        taken = vorbis_synthesis_init(&decoder, &info) == 0;
+        if (taken) {
+            vorbis_block_init(&decoder, &block);
+            vorbis_block_clear(&block);
+            vorbis_dsp_clear(&decoder);
+        }
+    }
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    return decodes;
+    return taken;
+}
+
+bool LibvorbisDecodes(const std::vector<std::string>& headers)
+{
+    EXPECT_TRUE(LibvorbisTakes(headers, false)) << "libvorbis refused the headers";
+    return LibvorbisTakes(headers, true);
 }
 
 // A stream with the codebook besides those its floor and residue use.
@@ -272,12 +329,12 @@ TEST(VorbisCodeTreeTest, TheGameKnowsWhichCodebooksLibvorbisCanDecode)
         SCOPED_TRACE(c.what);
         const std::vector<std::string> headers = HeadersWithBook(c.book);
         EXPECT_EQ(LibvorbisDecodes(headers), c.decodable);
-        EXPECT_EQ(CostOfVorbisStream(headers).decodable, c.decodable);
+        EXPECT_EQ(CostOfVorbisStream(headers).flaw.empty(), c.decodable);
     }
 
     // Full trees split at random, given in random order, then some with a code changed.
     std::mt19937 random(7);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         std::vector<int> lengths = {1, 1};
         const auto splits = random() % 20;
         for (unsigned split = 0; split < splits; ++split) {
@@ -292,12 +349,68 @@ TEST(VorbisCodeTreeTest, TheGameKnowsWhichCodebooksLibvorbisCanDecode)
             lengths[random() % lengths.size()] = static_cast<int>(random() % 13);
         SCOPED_TRACE(::testing::PrintToString(lengths));
         const std::vector<std::string> headers = HeadersWithBook(BookOfLengths(lengths));
-        EXPECT_EQ(CostOfVorbisStream(headers).decodable, LibvorbisDecodes(headers));
+        EXPECT_EQ(CostOfVorbisStream(headers).flaw.empty(), LibvorbisDecodes(headers));
+    }
+}
+
+// What libvorbis holds once it has read a stream's headers and built its decoder, before
+// any packet, never exceeds that part of the reckoning: for the costly shapes, one whose
+// decoder is mostly the sample buffers of many channels of the largest blocks, and
+// random ones.
+TEST(VorbisReckoningTest, WhatABuiltDecoderHoldsNeverExceedsItsPartOfTheReckoning)
+{
+    std::vector<VorbisShape> shapes;
+    for (const NamedShape& named : CostlyShapes())
+        shapes.push_back(named.shape);
+    VorbisShape channels;
+    channels.channels = 255;
+    channels.shortBits = 13;
+    channels.longBits = 13;
+    shapes.push_back(channels);
+    std::mt19937 random(12);
+    for (int round = 0; round < 100; ++round)
+        shapes.push_back(testsound::RandomShape(random));
+    for (const VorbisShape& shape : shapes) {
+        const std::vector<std::string> headers = testsound::VorbisShapeHeaders(shape);
+        const VorbisStreamCost cost = CostOfVorbisStream(headers);
+        if (!cost.flaw.empty())
+            continue;  // libvorbis would hang or fail to build it
+        const size_t taken = testheap::PeakGrowth([&] { LibvorbisTakes(headers, true); });
+        EXPECT_LE(taken, cost.builtBytes) << shape.channels << " channels, " << shape.books.size() << " books";
+    }
+}
+
+// The reckoning reads each header as far as libvorbis does and no further, so that it
+// counts all that libvorbis builds and nothing it refuses: on shapes at the edges of
+// what libvorbis reads (a residue's partitions against its phrase book, floor 1's posts,
+// a mapping's couplings) and on random ones.
+TEST(VorbisReckoningTest, ReadsTheHeadersAsFarAsLibvorbisDoes)
+{
+    std::vector<VorbisShape> shapes;
+    for (const int partitions : {3, 4, 5}) {
+        // A phrase book of 4^3 entries.
+        VorbisShape s;
+        s.books = {ShapeBook(64, 3, false), ShapeBook(16, 1, true)};
+        s.residues = {ShapeResidue{2, 0, 1024, 16, partitions, 0, 1}};
+        shapes.push_back(s);
+    }
+    for (const int posts : {60, 61, 62}) {
+        VorbisShape s;
+        s.floors = {ShapeFloor{1, 0, 0, 1, 1}};
+        s.floors[0].partitions = posts;
+        shapes.push_back(s);
+    }
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round)
+        shapes.push_back(testsound::RandomShape(random));
+    for (const VorbisShape& shape : shapes) {
+        const std::vector<std::string> headers = testsound::VorbisShapeHeaders(shape);
+        EXPECT_EQ(CostOfVorbisStream(headers).whole, LibvorbisTakes(headers, false));
     }
 }
 
 // The game's sounds, and the encoder they are made with at other rates and qualities,
-// mono or stereo, are reckoned at half the budget at most.
+// mono or stereo, are reckoned at half the budget at most, and play.
 TEST_F(VorbisCostTest, TheGamesOwnSoundsFitTheBudgetWithRoom)
 {
     std::vector<std::string> files;
@@ -319,10 +432,10 @@ TEST_F(VorbisCostTest, TheGamesOwnSoundsFitTheBudgetWithRoom)
     size_t most = 0;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
-        const VorbisHeadersCost cost = Reckon(path);
-        EXPECT_LE(cost.heapBytes, kMaxVorbisHeapBytes / 2);
-        EXPECT_EQ(Refusal(path), "");
-        most = std::max(most, cost.heapBytes);
+        const Played played = PlayTwice(path, kMaxVorbisHeapBytes);
+        EXPECT_EQ(played.opened, 0);
+        EXPECT_LE(played.reckoned, kMaxVorbisHeapBytes / 2);
+        most = std::max(most, played.reckoned);
     }
     std::printf("The most any of them is reckoned at: %zu bytes\n", most);
 }

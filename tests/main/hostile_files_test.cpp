@@ -13,6 +13,7 @@
 
 #include "audio/sound_manager.h"
 #include "game/block_state_file.h"
+#include "harness/hostile_sounds.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/image.h"
 #include "scene/scene_file.h"
@@ -124,6 +125,42 @@ TEST_F(HostileFilesTest, EachIsRefusedWithItsReasonAndTheGamePlaysOn)
             EXPECT_TRUE(FileHasLine(folder.bin / "debugLog.txt", lines[t]));
             EXPECT_TRUE(hostile.kept(folder.root / "assets" / target.folder / target.file, target.maxBytes));
         }
+    }
+}
+
+// Sound files made to hang, crash or stall the decoder, each in turn the level's music,
+// which starts with the game: each is refused with its line or plays, and the game plays
+// on to the script's close and its exit save.
+TEST_F(HostileFilesTest, AHostileSoundAsTheMusicLeavesTheGameToPlayOn)
+{
+    const fs::path music = folder.root / "assets" / "sounds" / "PSM_Ambient_v1.ogg";
+    OwnFolder(music.parent_path());
+    const std::string name = "..\\assets\\sounds\\PSM_Ambient_v1.ogg";
+    const std::string noDimensions =
+        "Could not open Ogg file: " + name + ": holds a Vorbis codebook of values in no dimensions.";
+    const struct {
+        const char* kind;
+        std::string bytes;
+        std::string line;  // empty: it plays, and no line names it
+    } sounds[] = {
+        {"a codebook of values in no dimensions", testsound::ZeroDimensionLatticeBook(), noDimensions},
+        {"a residue 0 whose stage has no dimensions", testsound::ZeroDimensionStageBook(), noDimensions},
+        {"a last packet that never ends", testsound::UnendingPacket(4 << 20),
+         "Ogg file " + name + " ends early: it holds an Ogg packet that would take its decoder past 4194304 bytes."},
+        {"a tail of another stream's empty pages", testsound::OtherStreamsTail(4 << 20), ""},
+        {"a tail of empty packets", testsound::EmptyPackets(4 << 20), ""},
+    };
+    for (const auto& sound : sounds) {
+        SCOPED_TRACE(sound.kind);
+        fs::remove(music);
+        std::ofstream(music, std::ios::binary) << sound.bytes;
+        fs::remove(folder.bin / "debugLog.txt");
+        EXPECT_EQ(Play("frames\n20 keydown Escape\n21 keyup Escape\n120 close\n").blocks.size(), 60u);
+        const std::string log = ReadFile(folder.bin / "debugLog.txt");
+        if (sound.line.empty())
+            EXPECT_EQ(log.find("PSM_Ambient_v1.ogg"), std::string::npos) << log;
+        else
+            EXPECT_TRUE(FileHasLine(folder.bin / "debugLog.txt", sound.line)) << log;
     }
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "menu/button_tables.h"
+#include "platform/paths.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/sound_match.h"
 #include "world/bound_point.h"
 
 using testmenu::MenuTest;
@@ -127,11 +129,12 @@ protected:
 
 TEST_F(MenuMusicTest, MusicRunningUnderTheMainMenuStartsFromItsBeginningWithTheGame)
 {
-    OggVorbis_File& music = gSoundManager.streams.at(static_cast<unsigned>(gGameState.ambientLoop))->file;
+    const SoundManager::StreamInfo& stream = *gSoundManager.streams.at(static_cast<unsigned>(gGameState.ambientLoop));
+    const VorbisReader& music = stream.file;
     // A stream started from its first sample has eight buffers of 32768 bytes of 16-bit
     // samples decoded and queued.
-    const ogg_int64_t startedAt = 8 * 32768 / (2 * ov_info(&music, -1)->channels);
-    ASSERT_GT(ov_pcm_total(&music, -1), 4 * startedAt);
+    const long long startedAt = 8 * 32768 / (2 * music.Info()->channels);
+    ASSERT_GT(static_cast<long long>(testwave::DecodeOgg(HostPath(stream.path)).Frames()), 4 * startedAt);
     const struct {
         const char* name;
         std::function<void()> leave;
@@ -148,10 +151,10 @@ TEST_F(MenuMusicTest, MusicRunningUnderTheMainMenuStartsFromItsBeginningWithTheG
             testworld::AdvanceFrame(1.0 / 60.0);
             gSoundManager.Update();
         }
-        ASSERT_GT(ov_pcm_tell(&music), startedAt);
+        ASSERT_GT(music.Tell(), startedAt);
 
         way.leave();
-        EXPECT_EQ(ov_pcm_tell(&music), startedAt);
+        EXPECT_EQ(music.Tell(), startedAt);
         ALint offset = -1, state = 0;
         alGetSourcei(static_cast<ALuint>(gGameState.ambientLoop), AL_SAMPLE_OFFSET, &offset);
         alGetSourcei(static_cast<ALuint>(gGameState.ambientLoop), AL_SOURCE_STATE, &state);

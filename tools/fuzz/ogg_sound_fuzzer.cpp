@@ -1,5 +1,6 @@
-// libFuzzer target: any bytes as an Ogg Vorbis file, opened and played by the sound
-// manager on OpenAL Soft's null driver, as music and as an effect.
+// libFuzzer target: any bytes as an Ogg Vorbis file, opened by the sound manager on
+// OpenAL Soft's null driver as music and as an effect, played to its end, started over
+// and played to its end again, as the game loops it.
 // Build with clang: cmake -S . -B build-fuzz -DSKYMENDER_FUZZ=ON (CC=clang CXX=clang++).
 #include <stdlib.h>
 
@@ -18,17 +19,20 @@ namespace {
 
 // Opening and closing the device is slow: the manager keeps the streams of this many
 // inputs, each under a name of its own, before it starts afresh. Each input takes two of
-// the device's sources and may keep two streams the header check lets pass, some 7 MB
-// under the address sanitizer when they cost all it allows: 128 such inputs took the
-// fuzzer to 1.1 GB, 32 to 440 MB.
+// the device's sources and may keep two streams the reader lets play, some 7 MB under
+// the address sanitizer when they cost all it allows: 128 such inputs took the fuzzer to
+// 1.1 GB, 32 to 440 MB.
 constexpr int kInputsPerDevice = 32;
 
 // What a sound file costs is bounded, not only its size. Fuzzing takes some 200 MB
 // (250 MB after 20 minutes, as the corpus grows), and 440 MB when every input it keeps
-// costs all the header check allows; a file of residue tables that the check refuses
-// takes it past 1 GB as it first plays. libFuzzer's default of 2 GB once let a file
-// whose codebooks took 1.1 GB pass.
+// costs all the reader allows; a file of residue tables it refuses would take it past
+// 1 GB. libFuzzer's default of 2 GB once let a file whose codebooks took 1.1 GB pass.
 constexpr const char* kRssLimitFlag = "-rss_limit_mb=640";
+// So is the time: the reader's work is linear in the file, and the costliest file of
+// the largest size (32 MiB of empty packets, played twice) takes some 11 s here, while a
+// 4 MB tail of another stream's pages held vorbisfile's open for over a minute.
+constexpr const char* kTimeoutFlag = "-timeout=25";
 
 SoundManager gSound;
 int gInputs = 0;
@@ -45,7 +49,8 @@ extern "C" const char* __asan_default_options()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzzfolder::DefaultFlags({fuzzfolder::MaxLenFlag(SoundManager::kMaxFileBytes), kRssLimitFlag}, argc, argv);
+    fuzzfolder::DefaultFlags({fuzzfolder::MaxLenFlag(SoundManager::kMaxFileBytes), kRssLimitFlag, kTimeoutFlag},
+                             argc, argv);
     fuzzfolder::WorkInTemporaryGameFolder();
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ALSOFT_LOGLEVEL", "0", 1);

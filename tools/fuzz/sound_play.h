@@ -14,13 +14,11 @@ struct Outcome {
     std::string fault;  // what went wrong that never should; empty if nothing did
 };
 
-// More than any seed holds; a stream that decodes on past it is cut off there.
-constexpr int kMaxFills = 64;
-
-// Opens the file as the game opens its music and its effects, starts both, decodes the
-// whole stream, starts both over from the first sample and runs a main-loop pass. A file
-// either plays both ways or is refused both ways and leaves no stream behind; nothing
-// leaves an OpenAL error behind. The manager is on (Init) and keeps the streams.
+// Opens the file as the game opens its music and its effects and starts both; decodes
+// the whole stream as the buffers of its effect, starts both over from the first sample
+// as a loop does at its end, decodes the whole stream again and runs a main-loop pass.
+// A file either plays both ways or is refused both ways and leaves no stream behind;
+// nothing leaves an OpenAL error behind. The manager is on (Init) and keeps the streams.
 inline Outcome PlayBothWays(SoundManager& sound, const std::string& path)
 {
     Outcome outcome;
@@ -34,16 +32,16 @@ inline Outcome PlayBothWays(SoundManager& sound, const std::string& path)
         outcome.fault = "a refused file left a stream";
     if (!outcome.loaded)
         return outcome;
-    sound.Restart(loop, false);
-    sound.Restart(effect, false);
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     SoundManager::StreamInfo& stream = *sound.streams.at(static_cast<unsigned>(effect));
-    for (int fill = 0; fill < kMaxFills && sound.FillBuffer(stream, buffer); ++fill) {
+    for (const bool rewind : {false, true}) {
+        sound.Restart(loop, rewind);
+        sound.Restart(effect, rewind);
+        while (sound.FillBuffer(stream, buffer)) {
+        }
     }
     alDeleteBuffers(1, &buffer);
-    sound.Restart(loop, true);
-    sound.Restart(effect, true);
     sound.Update();
     if (const ALenum error = alGetError(); error != AL_NO_ERROR)
         outcome.fault = "OpenAL error " + std::to_string(error) + " left behind";
