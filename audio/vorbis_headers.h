@@ -15,11 +15,10 @@
 // the headers take to read.
 constexpr size_t kMaxVorbisHeaderBytes = 64 << 10;
 constexpr long kMaxCodebookValues = 1 << 18;
-// What a link may cost libvorbis, its decoder included, with the reading of the file
-// (vorbis_reader.h).
-// The game's sounds are reckoned at 1,150,444 bytes at most, and what that encoder
-// writes at any rate and quality, mono or stereo, at 1,216,703 (some 200 KB of it are
-// really taken); a budget of 4 MiB leaves room for other encoders.
+// What a link may cost libvorbis, its decoder included, with the reading of the file.
+// The game's sounds are reckoned at 990,506 bytes at most, and what that encoder writes
+// at any rate and quality, mono or stereo, at 1,040,200 (some 210 KB of it are really
+// taken); a budget of 4 MiB leaves room for other encoders.
 constexpr size_t kMaxVorbisHeapBytes = 4 << 20;
 
 // How much of the file a reader takes at a time.

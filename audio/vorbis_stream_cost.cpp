@@ -587,13 +587,16 @@ void TakeDecoder(Reckoning& r)
     heap.Take(static_cast<size_t>(r.residues) * kPointerBytes);
 
     // One packet: a block of samples per channel, then each channel's floor and residue,
-    // every piece word-aligned in a store that grows by a block of its own for each piece
-    // that does not fit. Between packets the store becomes one block of all it held, made
-    // by realloc beside the old one: three times the most one packet takes at the peak.
+    // every piece word-aligned in the block's store. A piece that does not fit takes a
+    // block of its own, as does each piece after it, while the store the packet began
+    // with, all an earlier packet took at most, waits to be freed with them: twice the
+    // most a packet takes. Before the next packet the store becomes one block of all this
+    // one took, by realloc from its last piece: no more than twice again. Each block of a
+    // piece is kept on a list by a link of two pointers.
     const size_t packet = AlignedToWord(channels * kPointerBytes) +
                           channels * (longBlock * kFloatBytes + r.floorPacketBytes + r.residuePacketBytes);
     const size_t pieces = 3 * channels + 1 + kMaxSubmaps;
-    r.packets.total += 3 * packet + pieces * (kMostChunkOverhead + Chunk(2 * kPointerBytes));
+    r.packets.total += 2 * packet + pieces * (kMostChunkOverhead + Chunk(2 * kPointerBytes));
 }
 
 }  // namespace
