@@ -345,6 +345,9 @@ void VorbisReader::StartDecoder()
         return;
     }
     ClearDecoder();
+    // libvorbis takes what it reads of the headers, up to the one it may refuse.
+    heldHeap = linkHeap;
+    Reckon();
     work -= static_cast<long>(linkHeap / kBuildWorkDivisor);
     vorbis_info_init(&info);
     vorbis_comment_init(&comment);
@@ -365,8 +368,6 @@ void VorbisReader::StartDecoder()
                                  " at " + std::to_string(format.rate) + " Hz");
         return;
     }
-    heldHeap = linkHeap;
-    Reckon();
     if (!BuildDecoder())
         return;
     decoderHeaders = std::move(headers);

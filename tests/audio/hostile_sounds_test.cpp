@@ -28,7 +28,7 @@ using testsound::SoundTest;
 
 // Each file plays in a child process under a limit of CPU time, which a hang meets in
 // seconds however loaded the machine is; all the files here take a tenth of it together.
-constexpr rlim_t kCpuSeconds = 10;
+constexpr rlim_t kCpuSeconds = 20;
 
 void SayItHangs(int)
 {

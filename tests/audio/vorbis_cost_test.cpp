@@ -168,6 +168,15 @@ std::vector<NamedShape> CostlyShapes()
         s.audioPacketBytes = 1 << 20;
         shapes.push_back({"audio packets of a MB", s});
     }
+    {
+        // A setup header libvorbis refuses at its residue, whose phrase book has no
+        // dimensions, after it has read a codebook of 256,000 values, a long each.
+        VorbisShape s;
+        s.books = {ShapeBook(16, 0, false), ShapeBook(32000, 8, true)};
+        s.books[1].mapType = 2;
+        s.residues = {ShapeResidue{2, 0, 4096, 16, 2, 0, 1}};
+        shapes.push_back({"a setup refused after its codebooks", s});
+    }
     return shapes;
 }
 
@@ -212,7 +221,7 @@ TEST_F(VorbisCostTest, WhatLibvorbisTakesNeverExceedsTheReckonedCost)
 TEST_F(VorbisCostTest, RandomShapesTakeNoMoreThanReckonedAndPlayThroughTwice)
 {
     std::mt19937 random(36);
-    for (int round = 0; round < 160; ++round) {
+    for (int round = 0; round < 400; ++round) {
         std::string bytes;
         const int links = random() % 6 == 0 ? 3 : 1;
         for (int link = 0; link < links; ++link)
