@@ -15,12 +15,10 @@ namespace {
 constexpr int kBytesPerSample = 2;  // 16-bit PCM
 constexpr int kMaxChannels = 2;     // mono or stereo: what the buffers' formats hold
 
-// Why vorbisfile would not open a stream, in words and by its name.
+// Why a file cannot play, in words and by the name of libvorbis's error.
 const char* OpenFailure(int result)
 {
     switch (result) {
-    case OV_EREAD:
-        return "the file could not be read (OV_EREAD)";
     case OV_ENOTVORBIS:
         return "not Vorbis data (OV_ENOTVORBIS)";
     case OV_EVERSION:

@@ -1,5 +1,4 @@
-// The sounds that tools/sound composes into build/assets/sounds, decoded as the game
-// decodes them.
+// The sounds that tools/sound composes into build/assets/sounds, decoded by vorbisfile.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
