@@ -136,18 +136,17 @@ TEST_F(HostileFilesTest, AHostileSoundAsTheMusicLeavesTheGameToPlayOn)
     const fs::path music = folder.root / "assets" / "sounds" / "PSM_Ambient_v1.ogg";
     OwnFolder(music.parent_path());
     const std::string name = "..\\assets\\sounds\\PSM_Ambient_v1.ogg";
-    const std::string noDimensions =
-        "Could not open Ogg file: " + name + ": holds a Vorbis codebook of values in no dimensions.";
+    // One of each way: a hang, a packet that grows for ever, a stall; the sound tests
+    // play every hostile file through the same path.
     const struct {
         const char* kind;
         std::string bytes;
         std::string line;  // empty: it plays, and no line names it
     } sounds[] = {
-        {"a codebook of values in no dimensions", testsound::ZeroDimensionLatticeBook(), noDimensions},
-        {"a residue 0 whose stage has no dimensions", testsound::ZeroDimensionStageBook(), noDimensions},
+        {"a codebook of values in no dimensions", testsound::ZeroDimensionLatticeBook(),
+         "Could not open Ogg file: " + name + ": holds a Vorbis codebook of values in no dimensions."},
         {"a last packet that never ends", testsound::UnendingPacket(4 << 20),
          "Ogg file " + name + " ends early: it holds an Ogg packet that would take its decoder past 4194304 bytes."},
-        {"a tail of another stream's empty pages", testsound::OtherStreamsTail(4 << 20), ""},
         {"a tail of empty packets", testsound::EmptyPackets(4 << 20), ""},
     };
     for (const auto& sound : sounds) {
