@@ -35,5 +35,5 @@ struct VorbisStreamCost {
 // The packets are the stream's first ones, up to its three headers (identification,
 // comment, setup). A stream cut short or refused part way is reckoned as far as
 // libvorbis would read it. Building a codebook's decoder, libvorbis also takes 12 bytes
-// of stack for each entry with a code (vorbis_reader.h builds it on a stack of its own).
+// of stack for each entry with a code, on a stack of its own (vorbis_decoder_build.h).
 VorbisStreamCost CostOfVorbisStream(const std::vector<std::string>& headers);
