@@ -17,7 +17,7 @@
 class SoundManager {
 public:
     static constexpr int kBufferCount = 8;
-    static constexpr int kBufferBytes = 32768;
+    static constexpr int kBufferBytes = VorbisReader::kFillBytes;
     // Damaged data can neither stall a frame nor flood the log: a fill stops after this
     // many decoding errors in a row, and a stream logs no more than this many.
     static constexpr int kMaxReadErrors = 8;

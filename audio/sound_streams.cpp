@@ -142,12 +142,11 @@ bool SoundManager::FillBuffer(StreamInfo& stream, ALuint buffer)
             continue;
         }
         if (stream.readErrors++ < kMaxReadErrors)
-            gLog.Print(Log::kFile, "sound error");
+            gLog.Print(Log::kFile, "sound error: %s", stream.path.c_str());
         if (++errors == kMaxReadErrors)
             break;
     }
-    if (total == capacity)
-        stream.file.RenewWork();
+    stream.file.Earn(total);
     if (total == 0)
         return false;
     alBufferData(buffer, stream.format, data, total, static_cast<ALsizei>(stream.info->rate));

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/vorbis_stream_cost.h"
-
 namespace {
 
 constexpr size_t kLargestPageBody = 255 * 255;
@@ -50,17 +48,16 @@ size_t LongestPacketAfter(const ogg_page& page, size_t carried)
     return std::max(longest, run);
 }
 
-std::string VorbisHeadersRefusal(const std::vector<std::string>& headers, size_t& heapBytes)
+std::string VorbisHeadersRefusal(const std::vector<std::string>& headers, VorbisStreamCost& cost)
 {
     size_t headerBytes = 0;
     for (const std::string& header : headers)
         headerBytes += header.size();
     if (headerBytes > kMaxVorbisHeaderBytes) {
-        heapBytes = 0;
+        cost = VorbisStreamCost{};
         return "holds Vorbis headers of more than " + std::to_string(kMaxVorbisHeaderBytes) + " bytes";
     }
-    const VorbisStreamCost cost = CostOfVorbisStream(headers);
-    heapBytes = cost.heapBytes;
+    cost = CostOfVorbisStream(headers);
     if (cost.codebookValues > kMaxCodebookValues)
         return "holds Vorbis codebooks of more than " + std::to_string(kMaxCodebookValues) + " values";
     if (!cost.flaw.empty())

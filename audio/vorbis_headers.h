@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/vorbis_stream_cost.h"
+
 // The encoder the game's sounds are made with writes at most 4,280 bytes of headers and
 // 63,414 codebook values (entries times dimensions), at any rate, quality and channel
 // count; limits of 15 and 4 times that leave room for other encoders and bound the time
-// the headers take to read.
+// the headers take to read. The comment header is no part of it: libvorbis decodes
+// without it, so the reader hands it an empty one, and a file's tags and cover art are
+// read past as a packet like any other.
 constexpr size_t kMaxVorbisHeaderBytes = 64 << 10;
 constexpr long kMaxCodebookValues = 1 << 18;
 // What a link may cost libvorbis, its decoder included, with the reading of the file.
@@ -36,7 +40,7 @@ size_t LongestPacketAfter(const ogg_page& page, size_t carried);
 
 // Empty when libvorbis may read the link's three header packets (identification,
 // comment, setup) and build a decoder from them that it can run; else the reason, as
-// "holds ...". heapBytes is set to the heap libvorbis is reckoned to take for the link,
-// as far as it would read the headers: the budget is for the caller to hold it against,
-// with what its own reading takes.
-std::string VorbisHeadersRefusal(const std::vector<std::string>& headers, size_t& heapBytes);
+// "holds ...". cost is set to what libvorbis is reckoned to take for the link, as far as
+// it would read the headers: the heap budget is for the caller to hold it against, with
+// what its own reading takes.
+std::string VorbisHeadersRefusal(const std::vector<std::string>& headers, VorbisStreamCost& cost);

@@ -1,6 +1,5 @@
 #include "audio/vorbis_reader.h"
 
-#include "audio/vorbis_decoder_build.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,15 +14,9 @@
 namespace {
 
 constexpr size_t kHeaderPackets = 3;
-// The work of a fill counts bytes read. Each packet decoded counts as 64 besides, though
-// an empty one costs about what 8 bytes of reading do, so that a run of them, a byte of
-// the file each, takes a fill no further. A decoder's build counts as a sixteenth of the
-// heap it is reckoned to take, about a tenth of its time: a real chained file's change
-// of link fits within a fill, and a file of nothing but links still builds no more than
-// some ten decoders for each buffer of sound or silence (a millisecond each for the
-// game's encoder).
-constexpr long kPacketWork = 64;
-constexpr size_t kBuildWorkDivisor = 16;
+// What libvorbis is handed for a link's comment header: it reads nothing of it that
+// decoding needs, and a file's tags may hold a cover picture of hundreds of KB.
+const std::string kEmptyComment("\x03vorbis\0\0\0\0\0\0\0\0\x01", 16);
 
 bool IsVorbisStart(const ogg_page& page)
 {
@@ -52,7 +45,20 @@ ogg_packet HeaderPacket(std::string& bytes, size_t index)
 
 }  // namespace
 
-VorbisReader::VorbisReader(size_t heapBudget) : heapBudget(heapBudget)
+long long VorbisReader::WorkPerFill()
+{
+    static const long long fill = vorbiswork::CostliestFillWork(kFillBytes);
+    return fill;
+}
+
+long long VorbisReader::BuildWorkPerFill()
+{
+    static const long long build = vorbiswork::LargestBuildWork();
+    return build;
+}
+
+VorbisReader::VorbisReader(size_t heapBudget)
+    : heapBudget(heapBudget), work(WorkPerFill()), buildWork(BuildWorkPerFill())
 {
     ogg_sync_init(&sync);
     ogg_stream_init(&stream, 0);
@@ -72,12 +78,17 @@ int VorbisReader::Open(std::FILE* opened)
     format = vorbis_info{};
     reckonedPeak = OggReadingBytes(0);
     refusal.clear();
+    workDone = 0;
+    decodersBuilt = 0;
     Rewind();
+    // Opening reads as far as the first link's decoder, whatever that takes: the file's
+    // size bounds it.
     opening = true;
-    while (stage == Stage::kSeekingLink || stage == Stage::kReadingHeaders) {
-        // Opening reads as far as the first link's decoder, whatever that takes: the
-        // file's size bounds it.
-        work = kWorkPerFill;
+    while (stage != Stage::kDecoding && stage != Stage::kEnded) {
+        if (stage == Stage::kStarting) {
+            StartDecoder();
+            continue;
+        }
         ogg_page page;
         const PageRead read = NextPage(page);
         if (read == PageRead::kPage)
@@ -86,7 +97,9 @@ int VorbisReader::Open(std::FILE* opened)
             EndOfFile();
     }
     opening = false;
-    RenewWork();
+    work = WorkPerFill();
+    buildWork = BuildWorkPerFill();
+    builtInFill = false;
     return stage == Stage::kDecoding ? 0 : static_cast<int>(std::exchange(pending, 0));
 }
 
@@ -116,6 +129,26 @@ void VorbisReader::Rewind()
     position = 0;
 }
 
+void VorbisReader::Earn(long bytes)
+{
+    if (bytes <= 0)
+        return;
+    work = std::min(WorkPerFill(), work + WorkPerFill() * bytes / kFillBytes);
+    buildWork = std::min(BuildWorkPerFill(), buildWork + BuildWorkPerFill() * bytes / kFillBytes);
+    builtInFill = false;
+}
+
+bool VorbisReader::MayWork(long long cost) const
+{
+    return opening || work >= cost || work == WorkPerFill();
+}
+
+void VorbisReader::Charge(long long cost)
+{
+    work -= cost;
+    workDone += cost;
+}
+
 long VorbisReader::Read(char* buffer, int bytes)
 {
     if (pending != 0)
@@ -129,20 +162,15 @@ long VorbisReader::Read(char* buffer, int bytes)
                 done += taken;
                 continue;
             }
-            ogg_packet packet;
-            const int got = ogg_stream_packetout(&stream, &packet);
-            if (got < 0) {
-                pending = OV_HOLE;
-                break;
-            }
-            if (got > 0) {
-                work -= kPacketWork;
-                // Header packets and damaged ones are no audio: libvorbis says so and
-                // they are passed over.
-                if (vorbis_synthesis(&block, &packet) == 0)
-                    vorbis_synthesis_blockin(&dsp, &block);
+            if (DecodePacket())
                 continue;
-            }
+            if (pending != 0)
+                break;
+        }
+        if (stage == Stage::kStarting) {
+            if (!StartDecoder())
+                pending = kOutOfWork;
+            continue;
         }
         if (stage == Stage::kEnded)
             break;
@@ -163,6 +191,45 @@ long VorbisReader::Read(char* buffer, int bytes)
     if (done > 0)
         return static_cast<long>(done) * frameBytes;
     return std::exchange(pending, 0);
+}
+
+bool VorbisReader::DecodePacket()
+{
+    ogg_packet packet;
+    // A peek at a hole passes it, as taking the packet out would.
+    const int got = ogg_stream_packetpeek(&stream, &packet);
+    if (got == 0)
+        return false;
+    if (got < 0) {
+        pending = OV_HOLE;
+        return false;
+    }
+    const long long cost = PacketCost(packet);
+    if (!MayWork(cost)) {
+        pending = kOutOfWork;
+        return false;
+    }
+    Charge(cost);
+    ogg_stream_packetout(&stream, &packet);
+    // Header packets and damaged ones are no audio: libvorbis says so and they are
+    // passed over.
+    if (vorbis_synthesis(&block, &packet) == 0)
+        vorbis_synthesis_blockin(&dsp, &block);
+    return true;
+}
+
+long long VorbisReader::PacketCost(const ogg_packet& packet) const
+{
+    // libvorbis reads a packet's type and mode first, and stops there unless it is an
+    // audio packet of a mode the link has.
+    oggpack_buffer bits;
+    oggpack_readinit(&bits, packet.packet, static_cast<int>(packet.bytes));
+    if (oggpack_read(&bits, 1) != 0)
+        return vorbiswork::kPacket;
+    const long mode = oggpack_read(&bits, modeBits);
+    if (mode < 0 || mode >= static_cast<long>(modes.size()))
+        return vorbiswork::kPacket;
+    return vorbiswork::kPacket + vorbiswork::PacketWork(modes[static_cast<size_t>(mode)], packet.bytes);
 }
 
 int VorbisReader::TakeFrames(char* buffer, int frames)
@@ -188,18 +255,22 @@ int VorbisReader::TakeFrames(char* buffer, int frames)
 VorbisReader::PageRead VorbisReader::NextPage(ogg_page& page)
 {
     for (;;) {
+        if (!MayWork(vorbiswork::kPage))
+            return PageRead::kOutOfWork;
         const int found = ogg_sync_pageout(&sync, &page);
-        if (found > 0)
+        if (found > 0) {
+            Charge(vorbiswork::kPage);
             return PageRead::kPage;
+        }
         if (found < 0)
             continue;  // bytes skipped up to the next page
-        if (work <= 0)
+        if (!MayWork(vorbiswork::kByte * kOggReadBytes))
             return PageRead::kOutOfWork;
         char* into = ogg_sync_buffer(&sync, kOggReadBytes);
         const size_t read = std::fread(into, 1, kOggReadBytes, file);
         if (read == 0)
             return PageRead::kEnd;
-        work -= static_cast<long>(read);
+        Charge(vorbiswork::kByte * static_cast<long long>(read));
         ogg_sync_wrote(&sync, static_cast<long>(read));
     }
 }
@@ -222,6 +293,7 @@ void VorbisReader::TakePage(ogg_page& page)
     case Stage::kDecoding:
         TakeAudio(page);
         break;
+    case Stage::kStarting:
     case Stage::kEnded:
         break;
     }
@@ -245,8 +317,11 @@ void VorbisReader::SeekLink(ogg_page& page)
     ogg_stream_init(&stream, ogg_page_serialno(&page));
     headers.clear();
     headerBytes = 0;
+    checkedBytes = 0;
+    linkChecked = false;
     longestPacket = 0;
     streamEnded = false;
+    audioBegun = false;
     stage = Stage::kReadingHeaders;
     ReadHeaders(page);
 }
@@ -256,21 +331,10 @@ void VorbisReader::ReadHeaders(ogg_page& page)
     if (ogg_page_serialno(&page) != stream.serialno || streamEnded)
         return;  // another stream of the link, or what follows the stream's end
     streamEnded = ogg_page_eos(&page) != 0;
-    headerBytes += static_cast<size_t>(page.body_len);
-    if (headerBytes > kMaxVorbisHeaderBytes) {
-        Refuse(kRefusedLink, "holds Vorbis headers of more than " + std::to_string(kMaxVorbisHeaderBytes) + " bytes");
-        return;
-    }
-    longestPacket = headerBytes;
-    // The decoder of the link before is kept to serve again if this link's headers are
-    // its own, as long as both fit the budget together.
-    if (built && heldHeap + OggReadingBytes(longestPacket) > heapBudget)
-        ClearDecoder();
-    Reckon();
-    if (ogg_stream_pagein(&stream, &page) != 0)
-        return;
+    // Until its setup is read, a link's packets have the budget to themselves.
+    TakeStreamPage(page, PacketLimit(heapBudget, 0));
     ogg_packet packet;
-    while (headers.size() < kHeaderPackets) {
+    while (stage == Stage::kReadingHeaders) {
         const int got = ogg_stream_packetout(&stream, &packet);
         if (got == 0)
             return;
@@ -278,9 +342,22 @@ void VorbisReader::ReadHeaders(ogg_page& page)
             Refuse(OV_EBADHEADER, "holds a Vorbis header with pages missing");
             return;
         }
-        headers.emplace_back(reinterpret_cast<const char*>(packet.packet), static_cast<size_t>(packet.bytes));
+        const auto bytes = static_cast<size_t>(packet.bytes);
+        checkedBytes += bytes;
+        if (headers.size() == 1) {
+            commentRead = IsVorbisComment(packet.packet, packet.bytes);
+            headers.push_back(kEmptyComment);
+        } else {
+            headers.emplace_back(reinterpret_cast<const char*>(packet.packet), bytes);
+        }
+        headerBytes += headers.back().size();
+        if (headerBytes > kMaxVorbisHeaderBytes) {
+            Refuse(kRefusedLink, "holds Vorbis headers of more than " + std::to_string(kMaxVorbisHeaderBytes) + " bytes");
+            return;
+        }
+        if (headers.size() == kHeaderPackets)
+            stage = Stage::kStarting;
     }
-    StartDecoder();
 }
 
 void VorbisReader::TakeAudio(ogg_page& page)
@@ -291,15 +368,28 @@ void VorbisReader::TakeAudio(ogg_page& page)
     if (ogg_page_serialno(&page) != stream.serialno || streamEnded)
         return;
     streamEnded = ogg_page_eos(&page) != 0;
+    // A stream cut out of a longer one keeps its pages' numbers: a gap between its
+    // headers and its first audio page loses no packet, and is no hole.
+    if (!std::exchange(audioBegun, true) && stream.body_fill == stream.body_returned)
+        ogg_stream_reset_serialno(&stream, stream.serialno);
+    TakeStreamPage(page, packetLimit);
+}
+
+void VorbisReader::TakeStreamPage(ogg_page& page, size_t limit)
+{
     // Every packet taken out, the stream holds only the one still unfinished.
     const auto carried = static_cast<size_t>(stream.body_fill - stream.body_returned);
     const size_t longest = LongestPacketAfter(page, carried);
-    if (longest > packetLimit) {
+    if (longest > limit) {
         Refuse(kRefusedLink,
                "holds an Ogg packet that would take its decoder past " + std::to_string(heapBudget) + " bytes");
         return;
     }
     longestPacket = std::max(longestPacket, longest);
+    // The decoder of the link before is kept to serve again if this link's headers are
+    // its own, as long as both fit the budget together.
+    if (stage == Stage::kReadingHeaders && built && heldHeap + OggReadingBytes(longestPacket) > heapBudget)
+        ClearDecoder();
     Reckon();
     ogg_stream_pagein(&stream, &page);
 }
@@ -321,6 +411,7 @@ void VorbisReader::EndOfFile()
         else
             stage = Stage::kEnded;
         break;
+    case Stage::kStarting:
     case Stage::kDecoding:
     case Stage::kEnded:
         stage = Stage::kEnded;
@@ -328,27 +419,46 @@ void VorbisReader::EndOfFile()
     }
 }
 
-void VorbisReader::StartDecoder()
+bool VorbisReader::StartDecoder()
 {
-    size_t linkHeap = 0;
-    std::string reason = VorbisHeadersRefusal(headers, linkHeap);
-    if (reason.empty() && linkHeap + OggReadingBytes(longestPacket) > heapBudget)
-        reason = "holds Vorbis headers whose decoder would take more than " + std::to_string(heapBudget) + " bytes";
-    if (!reason.empty()) {
-        Refuse(kRefusedLink, reason);
-        return;
+    if (!linkChecked) {
+        const long long check = vorbiswork::kHeaderByte * static_cast<long long>(checkedBytes);
+        if (!MayWork(check))
+            return false;
+        Charge(check);
+        std::string reason = VorbisHeadersRefusal(headers, linkCost);
+        if (reason.empty() && linkCost.heapBytes + OggReadingBytes(longestPacket) > heapBudget)
+            reason = "holds Vorbis headers whose decoder would take more than " + std::to_string(heapBudget) + " bytes";
+        if (!reason.empty()) {
+            Refuse(kRefusedLink, reason);
+            return true;
+        }
+        if (!commentRead) {
+            Refuse(OV_EBADHEADER, "holds Vorbis headers libvorbis cannot read");
+            return true;
+        }
+        linkChecked = true;
     }
-    stage = Stage::kDecoding;
-    packetLimit = PacketLimit(heapBudget, linkHeap);
     if (built && headers == decoderHeaders) {
+        stage = Stage::kDecoding;
+        packetLimit = PacketLimit(heapBudget, linkCost.heapBytes);
         vorbis_synthesis_restart(&dsp);
-        return;
+        return true;
     }
+    // A fill builds one decoder at most, and no more than its build work allows unless
+    // it has all of it.
+    if (!opening && (builtInFill || (buildWork < linkCost.buildWork && buildWork < BuildWorkPerFill())))
+        return false;
+    buildWork -= linkCost.buildWork;
+    workDone += linkCost.buildWork;
+    ++decodersBuilt;
+    builtInFill = true;
+    stage = Stage::kDecoding;
+    packetLimit = PacketLimit(heapBudget, linkCost.heapBytes);
     ClearDecoder();
     // libvorbis takes what it reads of the headers, up to the one it may refuse.
-    heldHeap = linkHeap;
+    heldHeap = linkCost.heapBytes;
     Reckon();
-    work -= static_cast<long>(linkHeap / kBuildWorkDivisor);
     vorbis_info_init(&info);
     vorbis_comment_init(&comment);
     infoRead = true;
@@ -356,22 +466,28 @@ void VorbisReader::StartDecoder()
         ogg_packet packet = HeaderPacket(headers[i], i);
         if (const int result = vorbis_synthesis_headerin(&info, &comment, &packet); result != 0) {
             Refuse(i == 0 ? OV_EBADHEADER : result, "holds Vorbis headers libvorbis cannot read");
-            return;
+            return true;
         }
     }
     if (format.channels == 0) {
         format.channels = info.channels;
         format.rate = info.rate;
     } else if (info.channels != format.channels || info.rate != format.rate) {
-        Refuse(kRefusedLink, "holds a link of " + std::to_string(info.channels) + " channels at " +
-                                 std::to_string(info.rate) + " Hz after one of " + std::to_string(format.channels) +
-                                 " at " + std::to_string(format.rate) + " Hz");
-        return;
+        const auto channels = [](int count) {
+            return std::to_string(count) + (count == 1 ? " channel" : " channels");
+        };
+        Refuse(kRefusedLink, "holds a link of " + channels(info.channels) + " at " + std::to_string(info.rate) +
+                                 " Hz after one of " + channels(format.channels) + " at " +
+                                 std::to_string(format.rate) + " Hz");
+        return true;
     }
     if (!BuildDecoder())
-        return;
+        return true;
     decoderHeaders = std::move(headers);
     headers.clear();
+    modes = linkCost.modes;
+    modeBits = linkCost.modeBits;
+    return true;
 }
 
 bool VorbisReader::BuildDecoder()
@@ -405,6 +521,7 @@ void VorbisReader::ClearDecoder()
         infoRead = false;
     }
     decoderHeaders.clear();
+    modes.clear();
     heldHeap = 0;
 }
 

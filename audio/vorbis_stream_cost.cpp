@@ -3,9 +3,11 @@
 #include <ogg/ogg.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 // Each reader below follows libvorbis's own reader of the same part, step by step: it
 // takes what libvorbis allocates at the same point and gives up only where libvorbis
@@ -80,6 +82,8 @@ long LatticeValues(long entries, long dimensions)
     if (entries < 1 || dimensions < 1)
         return 0;
     const auto fits = [&](long v) {
+        if (v == 1)
+            return true;  // so many dimensions of one value each: no product to count
         long product = 1;
         for (long i = 0; i < dimensions; ++i) {
             if (product > entries / v)
@@ -100,9 +104,12 @@ long LatticeValues(long entries, long dimensions)
 class Packet {
 public:
     explicit Packet(const std::string& bytes)
+        : Packet(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<long>(bytes.size()))
     {
-        oggpack_readinit(&bits, reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
-                         static_cast<int>(bytes.size()));
+    }
+    Packet(const unsigned char* bytes, long size)
+    {
+        oggpack_readinit(&bits, const_cast<unsigned char*>(bytes), static_cast<int>(size));
     }
     long Read(long count) { return oggpack_read(&bits, static_cast<int>(count)); }
     // A 32-bit field libvorbis keeps in an int.
@@ -152,6 +159,12 @@ struct Reckoning {
     size_t residuePacketBytes = 0;
     long codebookValues = 0;
     std::string flaw;
+    std::vector<vorbiswork::FloorShape> floorShapes;
+    std::vector<vorbiswork::ResidueShape> residueShapes;
+    // Each mapping's packet of a short block and of a long one.
+    std::vector<std::array<vorbiswork::ModeWork, 2>> mappingWork;
+    std::vector<vorbiswork::ModeWork> modeWork;
+    long long buildWork = 0;
 };
 
 bool ReadIdentification(Packet& packet, Identification& id)
@@ -307,6 +320,7 @@ bool ReadBook(Packet& packet, Reckoning& r)
 
     // Decoding, only the entries with a code are kept: their codes (made in a scratch
     // list first), values, indices and lengths, and a first lookup table.
+    r.buildWork += vorbiswork::BookBuildWork(book.entries, book.used, book.mapType != 0 ? book.used * book.dimensions : 0);
     if (book.used > 0) {
         const auto used = static_cast<size_t>(book.used);
         r.decoder.Take(3, used * kIntBytes);
@@ -344,8 +358,11 @@ bool ReadFloor0(Packet& packet, Reckoning& r)
     }
     r.decoder.Take(kFloor0LookBytes);
     r.decoder.Take(2 * kPointerBytes);
-    for (const long blockSize : {r.id.shortBlock, r.id.longBlock})
+    for (const long blockSize : {r.id.shortBlock, r.id.longBlock}) {
         r.decoder.Take(static_cast<size_t>(blockSize / 2 + 1) * kIntBytes);
+        r.buildWork += vorbiswork::kBarkPoint * (blockSize / 2);
+    }
+    r.floorShapes.push_back({true, order, barkMap, order + 1});
     r.floorPacketBytes = std::max(r.floorPacketBytes, AlignedToWord(static_cast<size_t>(order + widest + 1) * kFloatBytes));
     return true;
 }
@@ -398,6 +415,7 @@ bool ReadFloor1(Packet& packet, Reckoning& r)
     if (std::adjacent_find(posts.begin(), posts.end()) != posts.end())
         return false;
     r.decoder.Take(kFloor1LookBytes);
+    r.floorShapes.push_back({false, 0, 0, static_cast<long>(posts.size()) + partitions});
     r.floorPacketBytes = std::max(r.floorPacketBytes, AlignedToWord(posts.size() * kIntBytes));
     return true;
 }
@@ -413,10 +431,11 @@ long BitCount(long value)
 // A residue's lookup holds a partition map of partitions^dimensions entries of its phrase
 // book, a small allocation each; each packet it takes a partition word per channel for
 // every group of samples.
-bool ReadResidue(Packet& packet, Reckoning& r)
+bool ReadResidue(Packet& packet, Reckoning& r, int type)
 {
     r.heap.Take(kResidueBytes);
-    packet.Skip(2 * 24);  // where it begins and ends
+    const long begin = packet.Read(24);
+    const long end = packet.Read(24);
     const long grouping = packet.Read(24) + 1;
     const long partitions = packet.Read(6) + 1;
     const long phraseBook = packet.Read(8);
@@ -424,6 +443,7 @@ bool ReadResidue(Packet& packet, Reckoning& r)
         return false;
     std::vector<long> cascades;
     long stageBooks = 0;
+    long stages = 0;
     for (long i = 0; i < partitions; ++i) {
         long cascade = packet.Read(3);
         const long more = packet.Read(1);
@@ -437,6 +457,7 @@ bool ReadResidue(Packet& packet, Reckoning& r)
         }
         cascades.push_back(cascade);
         stageBooks += BitCount(cascade);
+        stages = std::max(stages, BitsFor(static_cast<uint32_t>(cascade)));
     }
     for (long i = 0; i < stageBooks; ++i) {
         const long book = packet.Read(8);
@@ -465,6 +486,8 @@ bool ReadResidue(Packet& packet, Reckoning& r)
     }
     r.decoder.Take(static_cast<size_t>(partitionValues) * kPointerBytes);
     r.decoder.Take(static_cast<size_t>(partitionValues), static_cast<size_t>(phrase.dimensions) * kIntBytes);
+    r.buildWork += vorbiswork::kPartitionEntry * partitionValues;
+    r.residueShapes.push_back({type, begin, end, stages});
     // A partition word holds at least one group of a channel's half block; residue 2,
     // which interleaves the channels, takes as many for all of them together.
     r.residuePacketBytes =
@@ -484,8 +507,9 @@ bool ReadMapping(Packet& packet, Reckoning& r)
     const long coupled = packet.Read(1);
     if (coupled < 0)
         return false;
+    long steps = 0;
     if (coupled != 0) {
-        const long steps = packet.Read(8) + 1;
+        steps = packet.Read(8) + 1;
         if (steps <= 0)
             return false;
         const long channelBits = BitsFor(static_cast<uint32_t>(r.id.channels - 1));
@@ -498,22 +522,38 @@ bool ReadMapping(Packet& packet, Reckoning& r)
     }
     if (packet.Read(2) != 0)
         return false;
+    std::vector<long> channelSubmap(static_cast<size_t>(r.id.channels), 0);
     if (submaps > 1) {
-        for (long i = 0; i < r.id.channels; ++i) {
-            const long submap = packet.Read(4);
+        for (long& submap : channelSubmap) {
+            submap = packet.Read(4);
             if (submap < 0 || submap >= submaps)
                 return false;
         }
     }
+    std::vector<long> floors;
+    std::vector<long> residues;
     for (long i = 0; i < submaps; ++i) {
         packet.Skip(8);  // time submap, unused
-        const long floor = packet.Read(8);
-        if (floor < 0 || floor >= r.floors)
+        floors.push_back(packet.Read(8));
+        if (floors.back() < 0 || floors.back() >= r.floors)
             return false;
-        const long residue = packet.Read(8);
-        if (residue < 0 || residue >= r.residues)
+        residues.push_back(packet.Read(8));
+        if (residues.back() < 0 || residues.back() >= r.residues)
             return false;
     }
+
+    // A packet runs each channel's floor and each submap's residue over its channels.
+    std::vector<const vorbiswork::FloorShape*> channelFloors;
+    std::vector<long> submapChannels(static_cast<size_t>(submaps), 0);
+    for (const long submap : channelSubmap) {
+        channelFloors.push_back(&r.floorShapes[static_cast<size_t>(floors[static_cast<size_t>(submap)])]);
+        ++submapChannels[static_cast<size_t>(submap)];
+    }
+    std::vector<vorbiswork::ResidueRun> residueRuns;
+    for (size_t i = 0; i < residues.size(); ++i)
+        residueRuns.push_back({&r.residueShapes[static_cast<size_t>(residues[i])], submapChannels[i]});
+    r.mappingWork.push_back({vorbiswork::WorkOfMode(r.id.shortBlock, channelFloors, residueRuns, steps),
+                             vorbiswork::WorkOfMode(r.id.longBlock, channelFloors, residueRuns, steps)});
     return true;
 }
 
@@ -546,7 +586,7 @@ bool ReadSetup(Packet& packet, Reckoning& r)
         return false;
     r.residues = ReadParts(packet, 6, [&] {
         const long type = packet.Read(16);
-        return type >= 0 && type < kResidueTypes && ReadResidue(packet, r);
+        return type >= 0 && type < kResidueTypes && ReadResidue(packet, r, static_cast<int>(type));
     });
     if (r.residues == 0)
         return false;
@@ -555,11 +595,14 @@ bool ReadSetup(Packet& packet, Reckoning& r)
         return false;
     const long modes = ReadParts(packet, 6, [&] {
         r.heap.Take(kModeBytes);
-        packet.Skip(1);  // block flag
+        const long longBlock = packet.Read(1);
         const long window = packet.Read(16);
         const long transform = packet.Read(16);
         const long mapping = packet.Read(8);
-        return window < 1 && transform < 1 && mapping >= 0 && mapping < mappings;
+        if (longBlock < 0 || window >= 1 || transform >= 1 || mapping < 0 || mapping >= mappings)
+            return false;
+        r.modeWork.push_back(r.mappingWork[static_cast<size_t>(mapping)][static_cast<size_t>(longBlock)]);
+        return true;
     });
     return modes > 0 && packet.Read(1) == 1;
 }
@@ -572,6 +615,8 @@ void TakeDecoder(Reckoning& r)
     const auto channels = static_cast<size_t>(r.id.channels);
     const auto longBlock = static_cast<size_t>(r.id.longBlock);
     Heap& heap = r.decoder;
+    r.buildWork += vorbiswork::kBuild + vorbiswork::BlockBuildWork(r.id.shortBlock) +
+                   vorbiswork::BlockBuildWork(r.id.longBlock);
     heap.Take(kBackendBytes);
     heap.Take(2, kPointerBytes);
     heap.Take(2, kMdctBytes);
@@ -601,6 +646,13 @@ void TakeDecoder(Reckoning& r)
 
 }  // namespace
 
+bool IsVorbisComment(const unsigned char* bytes, long size)
+{
+    Packet packet(bytes, size);
+    Heap unused;
+    return ReadComment(packet, unused);
+}
+
 VorbisStreamCost CostOfVorbisStream(const std::vector<std::string>& headers)
 {
     Reckoning r;
@@ -623,5 +675,10 @@ VorbisStreamCost CostOfVorbisStream(const std::vector<std::string>& headers)
         cost.flaw = r.flaw;
     cost.builtBytes = r.heap.total + (whole ? r.decoder.total : 0);
     cost.heapBytes = cost.builtBytes + (whole ? r.packets.total : 0);
+    if (whole) {
+        cost.buildWork = r.buildWork;
+        cost.modes = std::move(r.modeWork);
+        cost.modeBits = static_cast<int>(BitsFor(static_cast<uint32_t>(cost.modes.size() - 1)));
+    }
     return cost;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/vorbis_work.h"
+
 struct VorbisStreamCost {
     // Entries times dimensions over the setup header's codebooks.
     long codebookValues = 0;
@@ -30,6 +32,12 @@ struct VorbisStreamCost {
     //   values of its lattice for ever, and as a residue's stage it divides by zero or
     //   reads a packet a codeword at a time.
     std::string flaw;
+    // What libvorbis does for the stream (vorbis_work.h), once the headers are whole:
+    // building its decoder, and decoding an audio packet of each mode, whose number
+    // follows a packet's first bit in modeBits bits.
+    long long buildWork = 0;
+    std::vector<vorbiswork::ModeWork> modes;
+    int modeBits = 0;
 };
 
 // The packets are the stream's first ones, up to its three headers (identification,
@@ -37,3 +45,7 @@ struct VorbisStreamCost {
 // libvorbis would read it. Building a codebook's decoder, libvorbis also takes 12 bytes
 // of stack for each entry with a code, on a stack of its own (vorbis_decoder_build.h).
 VorbisStreamCost CostOfVorbisStream(const std::vector<std::string>& headers);
+
+// Whether libvorbis reads the packet as a comment header. It reads nothing of it that
+// decoding needs.
+bool IsVorbisComment(const unsigned char* bytes, long size);

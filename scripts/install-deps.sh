@@ -14,8 +14,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # sanitizer and fuzz builds
-  clang libclang-rt-dev
+  # sanitizer and fuzz builds; instructions counted for the work of sound fills
+  clang libclang-rt-dev valgrind
   # a real X window without a screen, for screenshots, and clicks sent through it
   xvfb xauth libx11-dev libxtst-dev
 )

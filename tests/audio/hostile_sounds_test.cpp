@@ -133,10 +133,10 @@ TEST_F(HostileSoundTest, EachPlaysToItsEndAndAgainOrIsRefusedWithItsLine)
     }
 }
 
-// A fill reads at most its work's worth of the file, however little sound the file
-// holds for it: runs of empty packets, of empty pages of another stream, or of a packet
-// that is never whole. A fill that finds no sound in its work is silence, and a whole
-// buffer of it. Bytes read are counted by the kernel (/proc/self/io).
+// A fill reads no more of the file than the work it is charged for pays, however little
+// sound the file holds for it: runs of empty packets, of empty pages of another stream,
+// or of a packet that is never whole. A fill that finds no sound in its work is silence,
+// and a whole buffer of it. Bytes read are counted by the kernel (/proc/self/io).
 TEST_F(HostileSoundTest, AFillReadsNoMoreOfTheFileThanItsWork)
 {
     ASSERT_TRUE(sound.Init());
@@ -150,14 +150,14 @@ TEST_F(HostileSoundTest, AFillReadsNoMoreOfTheFileThanItsWork)
         }
         return -1LL;
     };
-    // The work, a page and a read.
-    constexpr long long kMostRead = VorbisReader::kWorkPerFill + 65307 + 4096;
+    // Beyond what the work pays for, a page the reader holds and a read.
+    constexpr long long kUnpaid = 65307 + 4096;
     const struct {
         const char* name;
         std::string bytes;
     } files[] = {
         {"empty packets", testsound::EmptyPackets(2 << 20)},
-        {"another stream's empty pages", testsound::OtherStreamsTail(2 << 20)},
+        {"another stream's empty pages", testsound::OtherStreamsTail(8 << 20)},
         {"a packet never whole", testsound::UnendingPacket(2 << 20)},
     };
     for (const auto& file : files) {
@@ -167,13 +167,14 @@ TEST_F(HostileSoundTest, AFillReadsNoMoreOfTheFileThanItsWork)
         SoundManager::StreamInfo& stream = *sound.streams.at(static_cast<unsigned>(effect));
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        long long mostRead = 0;
         int fills = 0;
         for (;; ++fills) {
             const long long before = bytesRead();
+            const long long work = stream.file.WorkDone();
             if (!sound.FillBuffer(stream, buffer))
                 break;
-            mostRead = std::max(mostRead, bytesRead() - before);
+            EXPECT_LE(bytesRead() - before, (stream.file.WorkDone() - work) / vorbiswork::kByte + kUnpaid);
+            EXPECT_LE(stream.file.WorkDone() - work, VorbisReader::WorkPerFill() + VorbisReader::BuildWorkPerFill());
             ALint size = 0;
             alGetBufferi(buffer, AL_SIZE, &size);
             if (!stream.file.AtEnd()) {
@@ -181,7 +182,6 @@ TEST_F(HostileSoundTest, AFillReadsNoMoreOfTheFileThanItsWork)
             }
         }
         alDeleteBuffers(1, &buffer);
-        EXPECT_LE(mostRead, kMostRead);
         EXPECT_GT(fills, 1);
     }
 }

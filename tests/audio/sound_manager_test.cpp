@@ -7,6 +7,7 @@
 #include "harness/codebook_attack.h"
 #include "tests/audio/sound_fixture.h"
 #include "harness/vorbis_shapes.h"
+#include "tests/support/sound_match.h"
 
 using testsound::SoundTest;
 
@@ -23,6 +24,56 @@ bool WhilePlaying(Condition condition)
         usleep(5000);
     }
     return false;
+}
+
+// The stream of the file again, page by page, with its comment header given and its
+// audio pages numbered on from `firstAudioPage` (when not negative), as tools that tag a
+// file or cut it out of a longer stream write it.
+std::string Rewritten(const std::string& bytes, const ogg_packet* comment, long firstAudioPage)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_stream_state from, to;
+    std::string out;
+    const auto flush = [&](bool all) {
+        ogg_page page;
+        while (all ? ogg_stream_flush(&to, &page) : ogg_stream_pageout(&to, &page)) {
+            out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+        }
+    };
+    int packets = 0;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (packets == 0) {
+            ogg_stream_init(&from, ogg_page_serialno(&page));
+            ogg_stream_init(&to, ogg_page_serialno(&page));
+        }
+        ogg_stream_pagein(&from, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&from, &packet) == 1) {
+            if (++packets == 2 && comment) {
+                ogg_packet tagged = *comment;
+                tagged.packetno = packet.packetno;
+                ogg_stream_packetin(&to, &tagged);
+            } else {
+                ogg_stream_packetin(&to, &packet);
+            }
+            if (packets == 3) {
+                flush(true);
+                if (firstAudioPage >= 0)
+                    to.pageno = firstAudioPage;
+            }
+            flush(packet.e_o_s != 0);
+        }
+    }
+    ogg_stream_clear(&from);
+    ogg_stream_clear(&to);
+    ogg_sync_clear(&sync);
+    return out;
 }
 
 // The process's peak resident memory so far.
@@ -288,7 +339,7 @@ TEST_F(SoundTest, AChainPlaysLinkAfterLinkAndEndsWhereALinkCannotPlay)
     } chains[] = {
         {"two links", first + second, 3000, ""},
         {"then a stereo link", first + second + stereo + first, 3000,
-         "it holds a link of 2 channels at 44100 Hz after one of 1 at 44100 Hz"},
+         "it holds a link of 2 channels at 44100 Hz after one of 1 channel at 44100 Hz"},
         {"then headers past the limits", first + wordy + second, 1000,
          "it holds Vorbis headers of more than 65536 bytes"},
     };
@@ -381,7 +432,55 @@ TEST_F(SoundTest, ADamagedStreamPlaysWhatItCanAndLogsOnlyItsFirstErrors)
     ASSERT_GE(effect, 0);
     sound.Restart(effect, false);
     EXPECT_GT(SourceInt(effect, AL_BUFFERS_QUEUED), 0);
-    EXPECT_EQ(LogLines(), std::vector<std::string>(SoundManager::kMaxReadErrors, "sound error"));
+    EXPECT_EQ(LogLines(), std::vector<std::string>(SoundManager::kMaxReadErrors, "sound error: " + torn));
+}
+
+// A file tagged with a cover picture, and one cut out of a longer stream whose audio pages
+// keep their numbers past a gap after the headers, play as vorbisfile plays them: the
+// same samples, and nothing in the log.
+TEST_F(SoundTest, ATaggedFileAndOneCutFromALongerStreamPlayAsVorbisfilePlaysThem)
+{
+    ASSERT_TRUE(sound.Init());
+    const std::string plain = WriteMono("plain.ogg", 3 * testsound::kMonoFramesPerBuffer);
+    std::ifstream in(plain, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    vorbis_comment tags;
+    vorbis_comment_init(&tags);
+    vorbis_comment_add_tag(&tags, "METADATA_BLOCK_PICTURE", std::string(250000, 'A').c_str());
+    ogg_packet cover;
+    vorbis_commentheader_out(&tags, &cover);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"a cover of 250 KB", Rewritten(bytes, &cover, -1)},
+        {"cut from a longer stream", Rewritten(bytes, nullptr, 19)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string path = WriteFile(std::string(file.name) + ".ogg", file.bytes);
+        const int effect = sound.OpenEffect(path.c_str());
+        ASSERT_GE(effect, 0);
+        SoundManager::StreamInfo& stream = *sound.streams.at(static_cast<unsigned>(effect));
+        std::vector<int16_t> played;
+        for (int pass = 0; pass < 2; ++pass) {
+            stream.file.Rewind();
+            char chunk[SoundManager::kBufferBytes];
+            for (long got; (got = stream.file.Read(chunk, sizeof chunk)) != 0;) {
+                ASSERT_GT(got, 0);
+                stream.file.Earn(got);
+                const auto* samples = reinterpret_cast<const int16_t*>(chunk);
+                played.insert(played.end(), samples, samples + got / 2);
+            }
+        }
+        std::vector<int16_t> expected = testwave::DecodeOgg(path).samples;
+        ASSERT_EQ(expected.size(), static_cast<size_t>(3 * testsound::kMonoFramesPerBuffer));
+        expected.insert(expected.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(played == expected);
+        EXPECT_TRUE(LogLines().empty());
+    }
+    ogg_packet_clear(&cover);
+    vorbis_comment_clear(&tags);
 }
 
 // A device has only so many sources (OpenAL Soft's setting, here 2): a stream past them

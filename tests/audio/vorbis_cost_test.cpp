@@ -56,7 +56,7 @@ Played PlayTwice(const std::string& path, size_t budget)
             if (got == 0 || got == VorbisReader::kRefusedLink)
                 break;
             if (got == VorbisReader::kOutOfWork)
-                reader.RenewWork();
+                reader.Earn(VorbisReader::kFillBytes);
         }
         played.ended = played.ended && reads < kMostReads;
         reader.Rewind();

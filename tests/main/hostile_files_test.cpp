@@ -136,8 +136,9 @@ TEST_F(HostileFilesTest, AHostileSoundAsTheMusicLeavesTheGameToPlayOn)
     const fs::path music = folder.root / "assets" / "sounds" / "PSM_Ambient_v1.ogg";
     OwnFolder(music.parent_path());
     const std::string name = "..\\assets\\sounds\\PSM_Ambient_v1.ogg";
-    // One of each way: a hang, a packet that grows for ever, a stall; the sound tests
-    // play every hostile file through the same path.
+    // One of each way: a hang, a packet that grows for ever, stalls of empty packets, of
+    // packets decoded and trimmed away and of decoders to build; the sound tests play
+    // every hostile file through the same path.
     const struct {
         const char* kind;
         std::string bytes;
@@ -148,6 +149,8 @@ TEST_F(HostileFilesTest, AHostileSoundAsTheMusicLeavesTheGameToPlayOn)
         {"a last packet that never ends", testsound::UnendingPacket(4 << 20),
          "Ogg file " + name + " ends early: it holds an Ogg packet that would take its decoder past 4194304 bytes."},
         {"a tail of empty packets", testsound::EmptyPackets(4 << 20), ""},
+        {"links of floor 0 trimmed to nothing", testsound::Floor0Chain(640 << 10), ""},
+        {"links of decoders to build", testsound::BuildChain(64 << 10), ""},
     };
     for (const auto& sound : sounds) {
         SCOPED_TRACE(sound.kind);
