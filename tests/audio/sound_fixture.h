@@ -43,6 +43,38 @@ inline std::filesystem::path SoundsFolder()
     return std::filesystem::path(build ? build : "") / "assets" / "sounds";
 }
 
+// A file's one stream written anew: each of its packets, numbered from 1, is handed in
+// turn to `take` with the new stream, whose pages `take` writes out as it likes, and then
+// none (null) for the pages the new stream still holds.
+template <typename TakePacket>
+void Repack(const std::string& bytes, const TakePacket& take)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_stream_state from, to;
+    ogg_stream_init(&from, 0);
+    ogg_stream_init(&to, 0);
+    int packets = 0;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (ogg_page_bos(&page)) {
+            ogg_stream_reset_serialno(&from, ogg_page_serialno(&page));
+            ogg_stream_reset_serialno(&to, ogg_page_serialno(&page));
+        }
+        ogg_stream_pagein(&from, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&from, &packet) == 1)
+            take(to, &packet, ++packets);
+    }
+    take(to, nullptr, packets + 1);
+    ogg_stream_clear(&from);
+    ogg_stream_clear(&to);
+    ogg_sync_clear(&sync);
+}
+
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,41 +123,21 @@ protected:
     {
         std::ifstream in(whole, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ogg_sync_state sync;
-        ogg_sync_init(&sync);
-        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-        std::copy(bytes.begin(), bytes.end(), buffer);
-        ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-        ogg_stream_state from, to;
         std::ofstream out(folder / name, std::ios::binary);
-        int packets = 0, soundPages = 0;
-        const auto writePages = [&](bool sound, bool last) {
+        int soundPages = 0;
+        Repack(bytes, [&](ogg_stream_state& to, ogg_packet* packet, int number) {
+            if (packet)
+                ogg_stream_packetin(&to, packet);
+            // The three header packets stay whole, on pages of their own.
+            const bool sound = number > 3;
             ogg_page page;
-            while (sound ? ogg_stream_flush_fill(&to, &page, last ? 1 : 300) : ogg_stream_flush(&to, &page)) {
+            while (sound ? ogg_stream_flush_fill(&to, &page, packet ? 300 : 1) : ogg_stream_flush(&to, &page)) {
                 if (!sound || soundPages++ % 2 == 0) {
                     out.write(reinterpret_cast<const char*>(page.header), page.header_len);
                     out.write(reinterpret_cast<const char*>(page.body), page.body_len);
                 }
             }
-        };
-        ogg_page page;
-        while (ogg_sync_pageout(&sync, &page) == 1) {
-            if (packets == 0) {
-                ogg_stream_init(&from, ogg_page_serialno(&page));
-                ogg_stream_init(&to, ogg_page_serialno(&page));
-            }
-            ogg_stream_pagein(&from, &page);
-            ogg_packet packet;
-            while (ogg_stream_packetout(&from, &packet) == 1) {
-                ogg_stream_packetin(&to, &packet);
-                // The three header packets stay whole, on pages of their own.
-                writePages(++packets > 3, false);
-            }
-        }
-        writePages(true, true);
-        ogg_stream_clear(&from);
-        ogg_stream_clear(&to);
-        ogg_sync_clear(&sync);
+        });
         return (folder / name).string();
     }
 

@@ -31,48 +31,24 @@ bool WhilePlaying(Condition condition)
 // file or cut it out of a longer stream write it.
 std::string Rewritten(const std::string& bytes, const ogg_packet* comment, long firstAudioPage)
 {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    ogg_stream_state from, to;
     std::string out;
-    const auto flush = [&](bool all) {
+    testsound::Repack(bytes, [&](ogg_stream_state& to, ogg_packet* packet, int number) {
+        if (packet && number == 2 && comment) {
+            ogg_packet tagged = *comment;
+            tagged.packetno = packet->packetno;
+            ogg_stream_packetin(&to, &tagged);
+        } else if (packet) {
+            ogg_stream_packetin(&to, packet);
+        }
+        const bool flush = !packet || number == 3;
         ogg_page page;
-        while (all ? ogg_stream_flush(&to, &page) : ogg_stream_pageout(&to, &page)) {
+        while (flush ? ogg_stream_flush(&to, &page) : ogg_stream_pageout(&to, &page)) {
             out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
             out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
         }
-    };
-    int packets = 0;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (packets == 0) {
-            ogg_stream_init(&from, ogg_page_serialno(&page));
-            ogg_stream_init(&to, ogg_page_serialno(&page));
-        }
-        ogg_stream_pagein(&from, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&from, &packet) == 1) {
-            if (++packets == 2 && comment) {
-                ogg_packet tagged = *comment;
-                tagged.packetno = packet.packetno;
-                ogg_stream_packetin(&to, &tagged);
-            } else {
-                ogg_stream_packetin(&to, &packet);
-            }
-            if (packets == 3) {
-                flush(true);
-                if (firstAudioPage >= 0)
-                    to.pageno = firstAudioPage;
-            }
-            flush(packet.e_o_s != 0);
-        }
-    }
-    ogg_stream_clear(&from);
-    ogg_stream_clear(&to);
-    ogg_sync_clear(&sync);
+        if (number == 3 && firstAudioPage >= 0)
+            to.pageno = firstAudioPage;
+    });
     return out;
 }
 
