@@ -1,10 +1,11 @@
 #pragma once
 // Ogg Vorbis files read once, forward, from their first byte, and decoded by libvorbis as
 // they are read. Each link's header packets pass the game's check (vorbis_headers.h)
-// before libvorbis sees them, and libvorbis gets only the packets of the pages read
-// here: nothing reads the file backwards, bisects it or looks for pages anywhere the
-// reader has not reached, so what was checked is what is decoded. A link that cannot
-// play ends the sound there.
+// before libvorbis sees them, all but the comment header, which decoding does not need:
+// libvorbis gets an empty one. libvorbis gets only the packets of the pages read here:
+// nothing reads the file backwards, bisects it or looks for pages anywhere the reader
+// has not reached, so what was checked is what is decoded. A link that cannot play ends
+// the sound there. Every step is charged its work (vorbis_work.h) before it is taken.
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
 
