@@ -48,6 +48,11 @@ size_t LongestPacketAfter(const ogg_page& page, size_t carried)
     return std::max(longest, run);
 }
 
+std::string OversizeHeadersRefusal()
+{
+    return "holds Vorbis headers of more than " + std::to_string(kMaxVorbisHeaderBytes) + " bytes";
+}
+
 std::string VorbisHeadersRefusal(const std::vector<std::string>& headers, VorbisStreamCost& cost)
 {
     size_t headerBytes = 0;
@@ -55,7 +60,7 @@ std::string VorbisHeadersRefusal(const std::vector<std::string>& headers, Vorbis
         headerBytes += header.size();
     if (headerBytes > kMaxVorbisHeaderBytes) {
         cost = VorbisStreamCost{};
-        return "holds Vorbis headers of more than " + std::to_string(kMaxVorbisHeaderBytes) + " bytes";
+        return OversizeHeadersRefusal();
     }
     cost = CostOfVorbisStream(headers);
     if (cost.codebookValues > kMaxCodebookValues)

@@ -38,6 +38,9 @@ size_t PacketLimit(size_t budget, size_t linkHeap);
 // packet the page may go on with.
 size_t LongestPacketAfter(const ogg_page& page, size_t carried);
 
+// Why a link whose headers pass kMaxVorbisHeaderBytes cannot play.
+std::string OversizeHeadersRefusal();
+
 // Empty when libvorbis may read the link's three header packets (identification,
 // comment, setup) and build a decoder from them that it can run; else the reason, as
 // "holds ...". cost is set to what libvorbis is reckoned to take for the link, as far as

@@ -331,8 +331,14 @@ void VorbisReader::ReadHeaders(ogg_page& page)
     if (ogg_page_serialno(&page) != stream.serialno || streamEnded)
         return;  // another stream of the link, or what follows the stream's end
     streamEnded = ogg_page_eos(&page) != 0;
-    // Until its setup is read, a link's packets have the budget to themselves.
-    TakeStreamPage(page, PacketLimit(heapBudget, 0));
+    // The comment header, tags and pictures and all, is a packet like any other, with the
+    // budget to itself until the setup is read; the others may not grow past the
+    // headers' limit, however many pages they take.
+    const bool comment = headers.size() == 1;
+    if (!TakeStreamPage(page, comment ? PacketLimit(heapBudget, 0) : kMaxVorbisHeaderBytes)) {
+        Refuse(kRefusedLink, comment ? PacketRefusal() : OversizeHeadersRefusal());
+        return;
+    }
     ogg_packet packet;
     while (stage == Stage::kReadingHeaders) {
         const int got = ogg_stream_packetout(&stream, &packet);
@@ -352,7 +358,7 @@ void VorbisReader::ReadHeaders(ogg_page& page)
         }
         headerBytes += headers.back().size();
         if (headerBytes > kMaxVorbisHeaderBytes) {
-            Refuse(kRefusedLink, "holds Vorbis headers of more than " + std::to_string(kMaxVorbisHeaderBytes) + " bytes");
+            Refuse(kRefusedLink, OversizeHeadersRefusal());
             return;
         }
         if (headers.size() == kHeaderPackets)
@@ -372,19 +378,17 @@ void VorbisReader::TakeAudio(ogg_page& page)
     // headers and its first audio page loses no packet, and is no hole.
     if (!std::exchange(audioBegun, true) && stream.body_fill == stream.body_returned)
         ogg_stream_reset_serialno(&stream, stream.serialno);
-    TakeStreamPage(page, packetLimit);
+    if (!TakeStreamPage(page, packetLimit))
+        Refuse(kRefusedLink, PacketRefusal());
 }
 
-void VorbisReader::TakeStreamPage(ogg_page& page, size_t limit)
+bool VorbisReader::TakeStreamPage(ogg_page& page, size_t limit)
 {
     // Every packet taken out, the stream holds only the one still unfinished.
     const auto carried = static_cast<size_t>(stream.body_fill - stream.body_returned);
     const size_t longest = LongestPacketAfter(page, carried);
-    if (longest > limit) {
-        Refuse(kRefusedLink,
-               "holds an Ogg packet that would take its decoder past " + std::to_string(heapBudget) + " bytes");
-        return;
-    }
+    if (longest > limit)
+        return false;
     longestPacket = std::max(longestPacket, longest);
     // The decoder of the link before is kept to serve again if this link's headers are
     // its own, as long as both fit the budget together.
@@ -392,6 +396,12 @@ void VorbisReader::TakeStreamPage(ogg_page& page, size_t limit)
         ClearDecoder();
     Reckon();
     ogg_stream_pagein(&stream, &page);
+    return true;
+}
+
+std::string VorbisReader::PacketRefusal() const
+{
+    return "holds an Ogg packet that would take its decoder past " + std::to_string(heapBudget) + " bytes";
 }
 
 void VorbisReader::EndOfFile()

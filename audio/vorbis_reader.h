@@ -84,8 +84,10 @@ private:
     void SeekLink(ogg_page& page);
     void ReadHeaders(ogg_page& page);
     void TakeAudio(ogg_page& page);
-    // Hands the page to the stream unless a packet would grow past the limit.
-    void TakeStreamPage(ogg_page& page, size_t limit);
+    // Hands the page to the stream unless a packet would grow past the limit: false then.
+    bool TakeStreamPage(ogg_page& page, size_t limit);
+    // Why a link is refused whose packet grows past the budget.
+    std::string PacketRefusal() const;
     // Decodes the next packet the stream holds: false when it holds none, or when the
     // fill has no work left for it (pending says which).
     bool DecodePacket();
