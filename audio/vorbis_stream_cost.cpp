@@ -320,7 +320,8 @@ bool ReadBook(Packet& packet, Reckoning& r)
 
     // Decoding, only the entries with a code are kept: their codes (made in a scratch
     // list first), values, indices and lengths, and a first lookup table.
-    r.buildWork += vorbiswork::BookBuildWork(book.entries, book.used, book.mapType != 0 ? book.used * book.dimensions : 0);
+    const long values = book.mapType != 0 ? book.used * book.dimensions : 0;
+    r.buildWork += vorbiswork::BookBuildWork(book.entries, book.used, values);
     if (book.used > 0) {
         const auto used = static_cast<size_t>(book.used);
         r.decoder.Take(3, used * kIntBytes);

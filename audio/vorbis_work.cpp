@@ -52,7 +52,8 @@ ModeWork WorkOfMode(long n, const std::vector<const FloorShape*>& channelFloors,
         work.fixed += kResidueValue * residue.stages * range;
         work.codewords += (residue.stages + 1) * range;
     }
-    work.fixed += half * (kCouplingStep * couplingSteps + kUnpredictedStep * std::min<long long>(couplingSteps, kUnpredictedSteps));
+    const long long unpredicted = std::min<long long>(couplingSteps, kUnpredictedSteps);
+    work.fixed += half * (kCouplingStep * couplingSteps + kUnpredictedStep * unpredicted);
     return work;
 }
 
@@ -81,7 +82,8 @@ long long CostliestFillWork(int bufferBytes)
             // A buffer takes the frames of so many blocks, with the one before that only
             // primes the decoder and the one whose frames it ends amid.
             const long long packets = frames / (n / 2) + 2;
-            const long long packet = kPacket + PacketWork(mode, bytes) + kByte * (bytes + pages * kPageHeaderBytes) + kPage * pages;
+            const long long reading = kByte * (bytes + pages * kPageHeaderBytes) + kPage * pages;
+            const long long packet = kPacket + PacketWork(mode, bytes) + reading;
             costliest = std::max(costliest, packets * packet);
         }
     }

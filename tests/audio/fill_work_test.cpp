@@ -16,7 +16,8 @@ TEST_F(SoundTest, EachFillIsChargedNoMoreThanAFillMayDoAndGivesSoundUntilItsWork
 {
     ASSERT_TRUE(sound.Init());
     const long long fillWork = VorbisReader::WorkPerFill();
-    for (const testsound::WorkShape& shape : testsound::WorkShapes((testsound::SoundsFolder() / "PSM_Ambient_v1.ogg").string())) {
+    const std::string music = (testsound::SoundsFolder() / "PSM_Ambient_v1.ogg").string();
+    for (const testsound::WorkShape& shape : testsound::WorkShapes(music)) {
         SCOPED_TRACE(shape.name);
         const int effect = sound.OpenEffect(WriteFile("shape.ogg", shape.make()).c_str());
         ASSERT_GE(effect, 0);
