@@ -151,6 +151,9 @@ std::vector<NamedShape> CostlyShapes()
         VorbisShape s;
         s.vendorBytes = 60000;
         shapes.push_back({"a long vendor", s});
+        // A comment header as large as a cover picture makes it, read past as a packet.
+        s.vendorBytes = 250000;
+        shapes.push_back({"a comment header of 250 KB", s});
     }
     {
         // Books whose lengths are listed entry by entry, a byte each for libvorbis.
