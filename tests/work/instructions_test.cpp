@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kFills = 3;
 // However many the fills, a run takes a few seconds of CPU under Valgrind; a hang meets
 // this limit.
-constexpr rlim_t kCpuSeconds = 90;
+constexpr rlim_t kCpuSeconds = 30;
 
 struct Counted {
     long long instructions = -1;
