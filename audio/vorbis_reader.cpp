@@ -10,6 +10,7 @@
 #endif
 
 #include "audio/vorbis_decoder_build.h"
+#include "audio/vorbis_work.h"
 
 namespace {
 
@@ -226,7 +227,9 @@ long long VorbisReader::PacketCost(const ogg_packet& packet) const
     oggpack_readinit(&bits, packet.packet, static_cast<int>(packet.bytes));
     if (oggpack_read(&bits, 1) != 0)
         return vorbiswork::kPacket;
-    const long mode = oggpack_read(&bits, modeBits);
+    // The link decoding is the one last checked.
+    const std::vector<vorbiswork::ModeWork>& modes = linkCost.modes;
+    const long mode = oggpack_read(&bits, linkCost.modeBits);
     if (mode < 0 || mode >= static_cast<long>(modes.size()))
         return vorbiswork::kPacket;
     return vorbiswork::kPacket + vorbiswork::PacketWork(modes[static_cast<size_t>(mode)], packet.bytes);
@@ -449,22 +452,22 @@ bool VorbisReader::StartDecoder()
         }
         linkChecked = true;
     }
-    if (built && headers == decoderHeaders) {
-        stage = Stage::kDecoding;
-        packetLimit = PacketLimit(heapBudget, linkCost.heapBytes);
+    const bool reused = built && headers == decoderHeaders;
+    // A fill builds one decoder at most, and no more than its build work allows unless
+    // it has all of it.
+    if (!reused && !opening &&
+        (builtInFill || (buildWork < linkCost.buildWork && buildWork < BuildWorkPerFill())))
+        return false;
+    stage = Stage::kDecoding;
+    packetLimit = PacketLimit(heapBudget, linkCost.heapBytes);
+    if (reused) {
         vorbis_synthesis_restart(&dsp);
         return true;
     }
-    // A fill builds one decoder at most, and no more than its build work allows unless
-    // it has all of it.
-    if (!opening && (builtInFill || (buildWork < linkCost.buildWork && buildWork < BuildWorkPerFill())))
-        return false;
     buildWork -= linkCost.buildWork;
     workDone += linkCost.buildWork;
     ++decodersBuilt;
     builtInFill = true;
-    stage = Stage::kDecoding;
-    packetLimit = PacketLimit(heapBudget, linkCost.heapBytes);
     ClearDecoder();
     // libvorbis takes what it reads of the headers, up to the one it may refuse.
     heldHeap = linkCost.heapBytes;
@@ -495,8 +498,6 @@ bool VorbisReader::StartDecoder()
         return true;
     decoderHeaders = std::move(headers);
     headers.clear();
-    modes = linkCost.modes;
-    modeBits = linkCost.modeBits;
     return true;
 }
 
@@ -531,7 +532,6 @@ void VorbisReader::ClearDecoder()
         infoRead = false;
     }
     decoderHeaders.clear();
-    modes.clear();
     heldHeap = 0;
 }
 

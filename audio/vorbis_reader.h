@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "audio/vorbis_headers.h"
-#include "audio/vorbis_work.h"
 
 class VorbisReader {
 public:
@@ -139,7 +138,7 @@ private:
     long long workDone = 0;
     int decodersBuilt = 0;
 
-    // The decoder, the headers it was built from and what it does for each packet.
+    // The decoder and the headers it was built from.
     vorbis_info format{};
     vorbis_info info{};
     vorbis_comment comment{};
@@ -149,7 +148,6 @@ private:
     bool built = false;
     size_t heldHeap = 0;  // the decoder's, reckoned
     std::vector<std::string> decoderHeaders;
-    VorbisStreamCost linkCost;  // of the link's headers as checked
-    std::vector<vorbiswork::ModeWork> modes;
-    int modeBits = 0;
+    // What the link's headers, as last checked, cost: while decoding, the decoder's.
+    VorbisStreamCost linkCost;
 };
